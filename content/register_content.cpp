@@ -1,0 +1,5 @@
+#include "content/register_content.h"
+
+namespace td::content {
+void RegisterContent() {}
+}  // namespace td::content
