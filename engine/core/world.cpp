@@ -1,0 +1,226 @@
+// One frame, in this order:
+//
+//   1. pending Starts      Start() for every behaviour enabled since the last frame, before its
+//                          first Update (also those enabled by another Start)
+//   2. fixed steps         as many as the accumulated scaled time allows (at most
+//                          maxFixedStepsPerFrame): FixedUpdate, then the physics step with its
+//                          trigger and contact callbacks, then fixed-step waits resume
+//   3. input               input latched for this frame; pointer events dispatched to the interface
+//   4. services            service callbacks (fetches, rewards, web responses) delivered
+//   5. Update
+//   6. sequences           timed sequences (seconds, real time, next frame, until/while) resume,
+//                          then due delayed calls run
+//   7. animate             tweens, animators and particles advance
+//   8. LateUpdate
+//   9. render              the frame is drawn (nothing headless)
+//  10. end of frame        end-of-frame waits resume
+//  11. deferred destroys   Destroy() calls of this frame (and delayed ones now due) take effect
+//  12. scene load          a requested load is carried out: the old scene is destroyed, the new one
+//                          built, its Awake/OnEnable run; its Starts come at step 1 of the next frame
+//
+// Lists are walked by index over the entries present when a step begins; entries removed during
+// a walk are nulled and compacted at the end of the frame.
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/frame_hooks.h"
+#include "platform/log.h"
+
+namespace td {
+namespace {
+World* current = nullptr;
+}
+
+World::World(Options options) : options_(options), previous_(current) {
+    current = this;
+    active_ = std::make_unique<Scene>();
+    active_->name = "Untitled";
+    active_->isLoaded = true;
+    dontDestroy_.name = "DontDestroyOnLoad";
+    dontDestroy_.isLoaded = true;
+    prefabStore_.name = "Prefabs";
+}
+
+World::~World() {
+    // Destroy everything while the world is still current, so hooks can run.
+    phase_ = FramePhase::Destroy;
+    auto destroyRoots = [this](Scene& s) {
+        while (!s.roots_.empty()) DestroyObjectNow(s.roots_.back());
+    };
+    destroyRoots(*active_);
+    destroyRoots(dontDestroy_);
+    destroyRoots(prefabStore_);
+    sequences_.clear();
+    invokes_.clear();
+    systems_.clear();
+    systemIndex_.clear();
+    objects_.clear();
+    current = previous_;
+}
+
+World& World::Current() {
+    assert(current && "no World exists");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+void World::AddSystem(std::type_index type, std::unique_ptr<FrameSystem> system) {
+    systemIndex_[type] = system.get();
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+void World::RunFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames && !quitRequested_; ++i) {
+        Tick(1.0 / std::max(1, time.targetFrameRate));
+    }
+}
+
+void World::RunSeconds(double seconds) {
+    const double end = time.unscaledTime + seconds - 1e-9;
+    while (time.unscaledTime < end && !quitRequested_) Tick(1.0 / std::max(1, time.targetFrameRate));
+}
+
+void World::Tick(double realDelta) {
+    TimeState& t = time;
+    ++t.frameCount;
+    t.unscaledDeltaTime = static_cast<float>(realDelta);
+    t.unscaledTime += realDelta;
+    const double clipped = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
+    const double scaled = clipped * t.timeScale;
+    t.deltaTime = static_cast<float>(scaled);
+    t.time += scaled;
+
+    phase_ = FramePhase::Starts;
+    RunPendingStarts();
+
+    phase_ = FramePhase::Fixed;
+    RunFixedSteps();
+
+    phase_ = FramePhase::Input;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input();
+
+    phase_ = FramePhase::Services;
+    FrameHooks::RunServicePump();
+
+    phase_ = FramePhase::Update;
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
+        Behaviour* b = live_[i];
+        if (b && b->lifecycle.started) b->Update();
+    }
+
+    phase_ = FramePhase::Sequences;
+    ResumeSequences(FramePhase::Sequences);
+    RunInvokes();
+
+    phase_ = FramePhase::Animate;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
+
+    phase_ = FramePhase::LateUpdate;
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
+        Behaviour* b = live_[i];
+        if (b && b->lifecycle.started) b->LateUpdate();
+    }
+
+    phase_ = FramePhase::Render;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+
+    phase_ = FramePhase::EndOfFrame;
+    ResumeSequences(FramePhase::EndOfFrame);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+
+    phase_ = FramePhase::Destroy;
+    RunDeferredDestroys();
+
+    phase_ = FramePhase::SceneLoad;
+    AdvanceSceneLoad();
+
+    CompactLive();
+    SweepSequences();
+    phase_ = FramePhase::Idle;
+}
+
+void World::RunPendingStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b) continue;
+        pendingStart_[i] = nullptr;
+        b->lifecycle.startQueued = false;
+        if (b->lifecycle.started || !b->lifecycle.enabledNotified) continue;
+        b->lifecycle.started = true;
+        b->Start();
+    }
+    pendingStart_.clear();
+}
+
+void World::RunFixedSteps() {
+    TimeState& t = time;
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    const double step = t.fixedDeltaTime;
+    while (step > 0 && t.fixedAccumulator + 1e-7 >= step) {
+        if (steps == t.maxFixedStepsPerFrame) {
+            t.fixedAccumulator = 0;  // too far behind: drop the rest rather than spiral
+            break;
+        }
+        t.fixedAccumulator -= step;
+        t.fixedTime += step;
+        t.inFixedStep = true;
+        for (size_t i = 0, n = live_.size(); i < n; ++i) {
+            Behaviour* b = live_[i];
+            if (b && b->lifecycle.started) b->FixedUpdate();
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
+        ++t.fixedStepCount;
+        t.inFixedStep = false;
+        ResumeSequences(FramePhase::Fixed);
+        ++steps;
+    }
+}
+
+void World::CompactLive() {
+    if (liveHoles_ == 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Behaviour* b = live_[i];
+        if (!b) continue;
+        b->lifecycle.liveIndex = static_cast<int32_t>(out);
+        live_[out++] = b;
+    }
+    live_.resize(out);
+    liveHoles_ = 0;
+}
+
+void World::AddLive(Behaviour* b) {
+    if (b->lifecycle.liveIndex >= 0) return;
+    b->lifecycle.liveIndex = static_cast<int32_t>(live_.size());
+    live_.push_back(b);
+}
+
+void World::RemoveLive(Behaviour* b) {
+    const int32_t i = b->lifecycle.liveIndex;
+    if (i < 0) return;
+    live_[static_cast<size_t>(i)] = nullptr;
+    b->lifecycle.liveIndex = -1;
+    ++liveHoles_;
+}
+
+GameObject* World::BuildPrefab(const std::function<GameObject*()>& builder) {
+    Scene* saved = buildTarget_;
+    buildTarget_ = &prefabStore_;
+    GameObject* root = nullptr;
+    {
+        BuildScope scope;
+        root = builder();
+    }
+    buildTarget_ = saved;
+    return root;
+}
+
+bool World::IsPrefab(const GameObject* go) const { return go && go->scene_ == &prefabStore_; }
+
+}  // namespace td
