@@ -72,6 +72,7 @@ public:
         bool destroying = false;
         bool startQueued = false;
         int32_t liveIndex = -1;  // position in the world's update list
+        int32_t startSlot = -1;  // position in the world's pending-start list while queued
         int32_t sequences = 0;   // live sequences hosted
         std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
     } lifecycle;

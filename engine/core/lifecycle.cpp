@@ -96,10 +96,18 @@ void World::WakeComponent(Component* c) {
         AddLive(b);
         if (!b->lifecycle.started && !b->lifecycle.startQueued) {
             b->lifecycle.startQueued = true;
+            b->lifecycle.startSlot = static_cast<int32_t>(pendingStart_.size());
             pendingStart_.push_back(b);
         }
         b->OnEnable();
     }
+}
+
+void World::DropPendingStart(Behaviour* b) {
+    if (!b->lifecycle.startQueued) return;
+    pendingStart_[static_cast<size_t>(b->lifecycle.startSlot)] = nullptr;
+    b->lifecycle.startQueued = false;
+    b->lifecycle.startSlot = -1;
 }
 
 void World::DisableComponent(Component* c, bool stopSequences) {
@@ -209,7 +217,7 @@ void World::DestroyComponentNow(Component* c) {
     DisableComponent(c, true);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         CancelInvokes(b, nullptr, {});
-        if (b->lifecycle.startQueued) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+        DropPendingStart(b);
         if (b->lifecycle.awoken) b->OnDestroy();
     }
     if (!alive) return;
@@ -244,7 +252,7 @@ void World::DestroyObjectNow(GameObject* go) {
             c->lifecycle.destroying = true;
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 CancelInvokes(b, nullptr, {});
-                if (b->lifecycle.startQueued) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+                DropPendingStart(b);
                 if (b->lifecycle.awoken) b->OnDestroy();
             }
         }

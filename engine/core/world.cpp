@@ -108,10 +108,7 @@ void World::Tick(double realDelta) {
     FrameHooks::RunServicePump();
 
     phase_ = FramePhase::Update;
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->lifecycle.started) b->Update();
-    }
+    DispatchUpdate();
 
     phase_ = FramePhase::Sequences;
     ResumeSequences(FramePhase::Sequences);
@@ -144,12 +141,22 @@ void World::Tick(double realDelta) {
     phase_ = FramePhase::Idle;
 }
 
+void World::DispatchUpdate() {
+    Behaviour* const* live = live_.data();
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
+        Behaviour* b = live[i];
+        if (b && b->lifecycle.started) b->Update();
+        live = live_.data();  // an Update may have grown the list
+    }
+}
+
 void World::RunPendingStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i];
         if (!b) continue;
         pendingStart_[i] = nullptr;
         b->lifecycle.startQueued = false;
+        b->lifecycle.startSlot = -1;
         if (b->lifecycle.started || !b->lifecycle.enabledNotified) continue;
         b->lifecycle.started = true;
         b->Start();

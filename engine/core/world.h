@@ -61,6 +61,8 @@ public:
 
     // Runs one frame with `realDeltaSeconds` of real time elapsed since the previous one.
     void Tick(double realDeltaSeconds);
+    // The Update step alone (the frame loop's step 5), for benchmarks.
+    void DispatchUpdate();
     // Headless clock: each frame advances exactly 1 / targetFrameRate.
     void RunFrames(int64_t frames);
     // Advances headless frames until `seconds` of real time have passed.
@@ -171,6 +173,7 @@ private:
     void SweepSequences();
     void AddLive(Behaviour* b);
     void RemoveLive(Behaviour* b);
+    void DropPendingStart(Behaviour* b);
     void WakeComponent(Component* c);
     void DisableComponent(Component* c, bool stopSequences);
     void DestroyObjectNow(GameObject* go);
