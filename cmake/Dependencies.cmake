@@ -16,9 +16,12 @@ find_path(TWEENY_INCLUDE_DIR tweeny/easing.h REQUIRED)
 add_library(td_tweeny INTERFACE)
 target_include_directories(td_tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
 
+# cpp-httplib serves HTTP on the loopback address in tests; Debian ships it compiled.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
 add_library(td_httplib INTERFACE)
 target_include_directories(td_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(td_httplib INTERFACE ${HTTPLIB_LIBRARY})
 
 if(TAPDRIVE_TESTS)
   find_package(GTest REQUIRED)

@@ -25,8 +25,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/frame_hooks.h"
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace td {
 namespace {
@@ -105,7 +105,7 @@ void World::Tick(double realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input();
 
     phase_ = FramePhase::Services;
-    FrameHooks::RunServicePump();
+    Services::PollAll();
 
     phase_ = FramePhase::Update;
     DispatchUpdate();

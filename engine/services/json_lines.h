@@ -1,0 +1,30 @@
+#pragma once
+// JSON lines: one compact JSON object per line, appended to a file. The event recorders write
+// their logs this way so a run can be read back line by line.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace td {
+
+class JsonLinesWriter {
+public:
+    // An empty path writes nothing. The file and its folder are created on the first line.
+    explicit JsonLinesWriter(std::string path = {}) : path(std::move(path)) {}
+    // Appends one line and flushes it. A file that cannot be opened is logged once.
+    void Write(const Json& record);
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+    std::ofstream out;
+    bool failed = false;
+};
+
+// Reads every line of a JSON lines file; a line that is not JSON is logged and skipped, and a
+// missing file reads as no lines.
+std::vector<Json> ReadJsonLines(const std::string& path);
+
+}  // namespace td
