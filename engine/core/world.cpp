@@ -70,8 +70,16 @@ World* World::CurrentOrNull() { return current; }
 void World::AddSystem(std::type_index type, std::unique_ptr<FrameSystem> system) {
     systemIndex_[type] = system.get();
     systems_.push_back(std::move(system));
+    // A system created while the frame walks the list joins at its end; the list is put in
+    // order between frames, never under a walk.
+    if (phase_ == FramePhase::Idle) SortSystems();
+    else systemsUnsorted_ = true;
+}
+
+void World::SortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    systemsUnsorted_ = false;
 }
 
 void World::RunFrames(int64_t frames) {
@@ -138,6 +146,7 @@ void World::Tick(double realDelta) {
 
     CompactLive();
     SweepSequences();
+    if (systemsUnsorted_) SortSystems();
     phase_ = FramePhase::Idle;
 }
 

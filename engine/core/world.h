@@ -162,6 +162,7 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<FrameSystem> system);
+    void SortSystems();
     void RunPendingStarts();
     void RunFixedSteps();
     void ResumeSequences(FramePhase phase);
@@ -215,6 +216,7 @@ private:
 
     std::vector<std::unique_ptr<FrameSystem>> systems_;
     std::unordered_map<std::type_index, FrameSystem*> systemIndex_;
+    bool systemsUnsorted_ = false;
 };
 
 }  // namespace td

@@ -189,3 +189,35 @@ TEST(Lifecycle, LookupsByNameTagTypeAndHierarchy) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// A frame system created by another one in the middle of a frame runs once per frame from then
+// on, and no system runs twice in a frame.
+struct LateSystem : FrameSystem {
+    int renders = 0;
+    int Order() const override { return -10; }
+    void Render() override { ++renders; }
+};
+struct EarlySystem : FrameSystem {
+    int renders = 0;
+    void Render() override {
+        ++renders;
+        World::Current().System<LateSystem>();
+    }
+};
+
+TEST(FrameSystems, CreatedDuringAWalkJoinWithoutRunningTwice) {
+    World world;
+    auto& early = world.System<EarlySystem>();
+    world.RunFrames(3);
+    auto* late = world.FindSystem<LateSystem>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(early.renders, 3);
+    EXPECT_LE(late->renders, 3);
+    EXPECT_GE(late->renders, 2);
+}
+
+}  // namespace
+}  // namespace td

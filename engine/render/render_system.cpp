@@ -1,0 +1,168 @@
+// The render phase: gathering the draw list and handing it to the backend.
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace td {
+namespace {
+
+constexpr int kLastOpaqueQueue = 2500;
+
+LightItem MakeLight(const Light& l) {
+    LightItem item;
+    item.type = l.type;
+    item.color = l.color;
+    item.intensity = l.intensity;
+    item.range = l.range;
+    item.spotAngle = l.spotAngle;
+    item.shadows = l.shadows;
+    item.shadowStrength = l.shadowStrength;
+    item.position = l.transform()->position();
+    item.direction = l.transform()->forward();
+    return item;
+}
+
+bool MakeItem(const Renderer& r, DrawItem& item) {
+    const std::shared_ptr<Mesh> mesh = r.RenderMesh();
+    if (!mesh) return false;
+    item.mesh = mesh.get();  // the mesh filter keeps it alive
+    item.localToWorld = LocalToWorldMatrix(*r.transform());
+    item.materials.clear();
+    int queue = -1;
+    for (const auto& m : r.sharedMaterials()) {
+        item.materials.push_back(m.get());
+        if (m && (queue < 0 || m->renderQueue() < queue)) queue = m->renderQueue();
+    }
+    item.renderQueue = queue < 0 ? RenderQueue::Geometry : queue;
+    item.layer = r.gameObject()->layer;
+    item.shadowCasting = r.shadowCastingMode;
+    item.receiveShadows = r.receiveShadows;
+    item.bounds = mesh->bounds().Transformed(item.localToWorld);
+    item.rendererId = r.GetInstanceID();
+    return true;
+}
+
+CameraView MakeView(const Camera& c, const std::vector<DrawItem>& items) {
+    CameraView v;
+    const Transform* t = c.transform();
+    v.position = t->position();
+    v.rotation = t->rotation();
+    v.view = c.worldToCameraMatrix();
+    v.projection = c.projectionMatrix();
+    v.pixelRect = c.pixelRect();
+    v.nearClip = c.nearClipPlane;
+    v.farClip = c.farClipPlane;
+    v.clearFlags = c.clearFlags;
+    v.backgroundColor = c.backgroundColor;
+    v.depth = c.depth;
+    if (const PostProcessing* post = c.GetComponent<PostProcessing>(); post && post->enabled()) {
+        v.hasPostProcessing = true;
+        v.postProcessing = post->settings;
+    }
+    const Vector3 forward = t->forward();
+    std::vector<float> distance(items.size(), 0.f);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const int layer = items[i].layer;
+        if (layer < 0 || layer > 31 || (static_cast<uint32_t>(c.cullingMask) & (1u << layer)) == 0) continue;
+        v.order.push_back(i);
+        distance[i] = Vector3::Dot(items[i].bounds.center - v.position, forward);
+    }
+    std::stable_sort(v.order.begin(), v.order.end(), [&](uint32_t a, uint32_t b) {
+        const int qa = items[a].renderQueue, qb = items[b].renderQueue;
+        if (qa != qb) return qa < qb;
+        return qa <= kLastOpaqueQueue ? distance[a] < distance[b] : distance[a] > distance[b];
+    });
+    return v;
+}
+
+}  // namespace
+
+void NullRenderBackend::Draw(const DrawList& list) {
+    ++frames;
+    lastItems = list.items.size();
+    lastLights = list.lights.size();
+    lastCameras = list.cameras.size();
+    lastVisible = 0;
+    for (const CameraView& c : list.cameras) lastVisible += c.order.size();
+}
+
+RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {
+    // The screen's state is another frame system: create it now, not from inside Render(),
+    // where adding a system would reorder the list the frame loop is walking.
+    (void)Screen::width();
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::BuildDrawList(DrawList& out) {
+    World& world = World::Current();
+    out.frame = world.time.frameCount;
+    out.screenWidth = Screen::width();
+    out.screenHeight = Screen::height();
+    out.cameras.clear();
+    out.items.clear();
+    out.lights.clear();
+    out.sunIndex = -1;
+
+    std::vector<const Camera*> cameras;
+    std::vector<const Light*> lights;
+    detail::CollectAll(
+        [&](GameObject* go) {
+            for (const auto& c : go->components()) {
+                if (c->lifecycle.destroying) continue;
+                if (const auto* r = dynamic_cast<const Renderer*>(c.get())) {
+                    if (!r->enabled()) continue;
+                    DrawItem item;
+                    if (MakeItem(*r, item)) out.items.push_back(std::move(item));
+                } else if (const auto* l = dynamic_cast<const Light*>(c.get())) {
+                    if (l->enabled()) lights.push_back(l);
+                } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
+                    if (cam->enabled()) cameras.push_back(cam);
+                }
+            }
+        },
+        false);
+
+    const Light* sun = state.sun.get();
+    int brightest = -1;
+    for (const Light* l : lights) {
+        const int index = static_cast<int>(out.lights.size());
+        out.lights.push_back(MakeLight(*l));
+        if (l == sun) out.sunIndex = index;
+        if (l->type == LightType::Directional &&
+            (brightest < 0 || l->intensity > out.lights[static_cast<size_t>(brightest)].intensity)) {
+            brightest = index;
+        }
+    }
+    if (out.sunIndex < 0) out.sunIndex = brightest;
+    if (out.sunIndex >= 0) out.lights[static_cast<size_t>(out.sunIndex)].isSun = true;
+
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : cameras) out.cameras.push_back(MakeView(*c, out.items));
+
+    EnvironmentSettings& env = out.environment;
+    env.fog = state.fog;
+    env.fogColor = state.fogColor;
+    env.fogMode = state.fogMode;
+    env.fogDensity = state.fogDensity;
+    env.fogStart = state.fogStart;
+    env.fogEnd = state.fogEnd;
+    env.ambientMode = state.ambientMode;
+    env.ambientSky = state.ambientSky;
+    env.ambientEquator = state.ambientEquator;
+    env.ambientGround = state.ambientGround;
+    env.ambientIntensity = state.ambientIntensity;
+    env.skybox = state.skybox.get();
+    env.shadowDistance = state.shadowDistance;
+}
+
+void RenderSystem::Render() {
+    BuildDrawList(list_);
+    backend_->Draw(list_);
+}
+
+}  // namespace td

@@ -1,0 +1,69 @@
+#pragma once
+// The render phase of the frame: gathers what the cameras see into a DrawList and hands it to
+// the installed RenderBackend. It also holds the world's render settings (fog, ambient, sky,
+// sun, shadow distance), so each World starts from the defaults.
+//
+// What is drawn: every enabled Renderer with a mesh on an object active in a loaded scene
+// (prefab originals never are). A camera sees the items whose layer is in its culling mask.
+// Without a backend, a NullRenderBackend is installed on first use.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "platform/rendering.h"
+
+namespace td {
+
+struct RenderState {
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
+    float fogStart = 0.f;
+    float fogEnd = 300.f;
+    AmbientMode ambientMode = AmbientMode::Skybox;
+    Color ambientSky{0.212f, 0.227f, 0.259f, 1.f};
+    Color ambientEquator{0.114f, 0.125f, 0.133f, 1.f};
+    Color ambientGround{0.047f, 0.043f, 0.035f, 1.f};
+    float ambientIntensity = 1.f;
+    std::shared_ptr<Material> skybox;
+    Ref<Light> sun;
+    float shadowDistance = 150.f;
+};
+
+// Counts what it was given; keeps the last list's sizes.
+class NullRenderBackend final : public RenderBackend {
+public:
+    void Draw(const DrawList& list) override;
+
+    int64_t frames = 0;
+    size_t lastItems = 0;
+    size_t lastLights = 0;
+    size_t lastCameras = 0;
+    size_t lastVisible = 0;  // items in all cameras' orders together
+};
+
+class RenderSystem final : public FrameSystem {
+public:
+    RenderSystem();
+
+    static RenderSystem& Current() { return World::Current().System<RenderSystem>(); }
+
+    RenderState state;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() { return *backend_; }
+
+    // Builds the list of this moment (also usable outside the frame loop, by tools and tests);
+    // its pointers stay valid until objects or materials change.
+    void BuildDrawList(DrawList& out);
+
+    void Render() override;
+    int Order() const override { return 1000; }  // after the interface's own render work
+
+private:
+    std::unique_ptr<RenderBackend> backend_;
+    DrawList list_;
+};
+
+}  // namespace td
