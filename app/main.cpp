@@ -1,6 +1,111 @@
-#include "content/register_content.h"
+// tapdrive: the game. Wires the backends and services, loads the boot scene and runs the frame
+// loop, in a window or headless on the virtual clock.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
-int main() {
-    td::content::RegisterContent();
-    return 0;
+#include "app/automation/script_runner.h"
+#include "app/options.h"
+#include "backends/sqlite/sqlite_store.h"
+#include "content/register_content.h"
+#include "engine/core/world.h"
+#include "engine/prefs/data_directory.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/services.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+// The store under the data directory; an in-memory one (logged) if it cannot be opened.
+void InstallStore(const std::filesystem::path& dataDir) {
+    std::string error;
+    auto store = td::SqliteStore::Open(dataDir / "prefs.db", &error);
+    if (!store) {
+        td::Log::Error("tapdrive: cannot open the store in ", dataDir.string(), ": ", error,
+                       "; progress will not be kept");
+        return;
+    }
+    td::PlayerPrefs::Install(std::move(store));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = td::app::ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "tapdrive: %s\n%s", error.c_str(), td::app::UsageText());
+        return 2;
+    }
+    const td::app::Options& options = *parsed;
+    if (options.help) {
+        std::fputs(td::app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tapdrive %s\n", TAPDRIVE_VERSION);
+        return 0;
+    }
+    td::Log::SetInfoEnabled(!options.quiet);
+
+    // A script is checked whole before anything runs.
+    std::optional<td::automation::Script> script;
+    if (!options.script.empty()) {
+        std::vector<std::string> errors;
+        script = td::automation::LoadScript(options.script, errors);
+        if (!script) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return 2;
+        }
+    }
+
+    bool headless = options.headless;
+    if (!headless) {
+        td::Log::Error("tapdrive: this build has no window backend yet; running headless (--headless)");
+        headless = true;
+    }
+
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? td::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    if (dataDir.empty() || !td::EnsureDirectory(dataDir, &error)) {
+        std::fprintf(stderr, "tapdrive: no usable data directory (%s); use --data-dir\n", error.c_str());
+        return 1;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    int exitCode = 0;
+    {
+        td::World world(td::World::Options{headless});
+        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        InstallStore(dataDir);
+        td::HeadlessServiceOptions serviceOptions;
+        serviceOptions.dataDir = dataDir.string();
+        td::Services::InstallHeadlessDefaults(serviceOptions);
+        td::content::RegisterContent();
+        td::SceneManager::LoadScene(0);
+        td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": headless, data in ", dataDir.string());
+
+        const int64_t frames = options.frames.value_or(-1);
+        if (script) {
+            exitCode = td::automation::RunScript(*script, world);
+        }
+        for (int64_t i = 0; !script && (frames < 0 || i < frames) && !world.quitRequested() && !stopRequested; ++i) {
+            world.RunFrames(1);
+        }
+        if (!script) exitCode = world.exitCode();
+        td::Log::Info("tapdrive: stopped after ", td::Time::frameCount(), " frames");
+        td::PlayerPrefs::Save();
+    }
+    td::PlayerPrefs::Install(nullptr);
+    td::Services::Reset();
+    return exitCode;
 }

@@ -1,0 +1,206 @@
+#include "app/automation/script.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace td::automation {
+namespace {
+
+bool IsNumber(const std::string& s) {
+    if (s.empty()) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+bool IsWholeNumber(const std::string& s) {
+    if (s.empty()) return false;
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc{} && end == s.data() + s.size() && v >= 0;
+}
+
+bool OneOf(const std::string& s, std::initializer_list<const char*> options) {
+    for (const char* o : options) {
+        if (s == o) return true;
+    }
+    return false;
+}
+
+const std::map<std::string, CommandKind>& Kinds() {
+    static const std::map<std::string, CommandKind> kinds = {
+        {"wait", CommandKind::Wait},     {"press", CommandKind::Press},   {"move", CommandKind::Move},
+        {"release", CommandKind::Release}, {"tap", CommandKind::Tap},     {"ad", CommandKind::Ad},
+        {"remote", CommandKind::Remote}, {"call", CommandKind::Call},     {"level", CommandKind::Level},
+        {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
+    };
+    return kinds;
+}
+
+// The `until` condition of a wait: state NAME | active NAME yes|no, then optional "within S".
+std::string CheckUntil(const std::vector<std::string>& a, size_t from) {
+    if (a.size() < from + 2) return "wait until needs 'state NAME' or 'active NAME yes|no'";
+    size_t next = from + 2;
+    if (a[from] == "state") {
+    } else if (a[from] == "active") {
+        if (a.size() < from + 3 || !OneOf(a[from + 2], {"yes", "no"})) return "wait until active needs NAME yes|no";
+        next = from + 3;
+    } else {
+        return "wait until knows 'state' and 'active', not '" + a[from] + "'";
+    }
+    if (a.size() == next) return {};
+    if (a.size() == next + 2 && a[next] == "within" && IsNumber(a[next + 1])) return {};
+    return "wait until ends with 'within SECONDS' or nothing";
+}
+
+// Returns an error text, or empty when the command is well formed.
+std::string Check(const Command& c) {
+    const auto& a = c.args;
+    switch (c.kind) {
+        case CommandKind::Wait:
+            if (a.size() == 1 && IsNumber(a[0])) return {};
+            if (a.size() == 2 && a[0] == "real" && IsNumber(a[1])) return {};
+            if (a.size() == 2 && a[0] == "frames" && IsWholeNumber(a[1])) return {};
+            if (!a.empty() && a[0] == "until") return CheckUntil(a, 1);
+            return "wait needs SECONDS, 'real SECONDS', 'frames N' or 'until ...'";
+        case CommandKind::Press:
+            if (a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1])) return {};
+            if (a.size() == 1) return {};
+            return "press needs X Y (screen pixels) or the name of an interface object";
+        case CommandKind::Move:
+            return a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1]) ? "" : "move needs X Y";
+        case CommandKind::Release: return a.empty() ? "" : "release takes nothing";
+        case CommandKind::Tap: return a.size() == 1 ? "" : "tap needs the name or path of an interface object";
+        case CommandKind::Ad:
+            if (a.size() == 2 && a[0] == "ready" && OneOf(a[1], {"yes", "no"})) return {};
+            if (a.size() == 2 && a[0] == "interstitial" && OneOf(a[1], {"closed", "failed"})) return {};
+            if ((a.size() == 1 || (a.size() == 2 && IsWholeNumber(a[1]))) &&
+                OneOf(a[0], {"rewarded", "closed", "failed", "twice"}))
+                return {};
+            return "ad needs rewarded|closed|failed|twice [COUNT], 'ready yes|no' or 'interstitial closed|failed'";
+        case CommandKind::Remote:
+            if (a.size() == 2 && a[0] == "fetch")
+                return OneOf(a[1], {"success", "failure", "throttled", "pending", "cancelled"})
+                           ? ""
+                           : "remote fetch needs success|failure|throttled|pending|cancelled";
+            return a.size() == 2 ? "" : "remote needs KEY VALUE or 'fetch OUTCOME'";
+        case CommandKind::Call:
+            if (a.size() == 1 || (a.size() == 3 && a[1] == "on")) return {};
+            return "call needs METHOD [on NAME]";
+        case CommandKind::Level:
+            return a.size() == 1 && OneOf(a[0], {"start", "win", "lose", "skip", "jadu"})
+                       ? ""
+                       : "level needs start|win|lose|skip|jadu";
+        case CommandKind::Store:
+            if (a.size() != 3 || !OneOf(a[1], {"int", "float", "string"})) return "store needs KEY int|float|string VALUE";
+            if (a[1] != "string" && !IsNumber(a[2])) return "store: '" + a[2] + "' is not a number";
+            return {};
+        case CommandKind::Expect: {
+            if (a.empty()) return "expect needs what to check";
+            const std::string& what = a[0];
+            if (what == "key") {
+                if (a.size() != 4 || !OneOf(a[2], {"int", "float", "string"})) return "expect key needs KEY int|float|string VALUE";
+                if (a[2] != "string" && !IsNumber(a[3])) return "expect key: '" + a[3] + "' is not a number";
+                return {};
+            }
+            if (what == "missing") return a.size() == 2 ? "" : "expect missing needs KEY";
+            if (what == "state") return a.size() == 2 ? "" : "expect state needs a game state name";
+            if (what == "active") return a.size() == 3 && OneOf(a[2], {"yes", "no"}) ? "" : "expect active needs NAME yes|no";
+            if (what == "text") return a.size() == 3 ? "" : "expect text needs NAME \"TEXT\"";
+            if (what == "event") {
+                for (size_t i = 2; i < a.size(); ++i) {
+                    if (a[i].find('=') == std::string::npos) return "expect event parameters are NAME=VALUE, not '" + a[i] + "'";
+                }
+                return a.size() >= 2 ? "" : "expect event needs an event name";
+            }
+            if (what == "events") return a.size() == 3 && IsWholeNumber(a[2]) ? "" : "expect events needs NAME COUNT";
+            return "expect knows key, missing, state, active, text, event and events, not '" + what + "'";
+        }
+        case CommandKind::Log: return {};
+    }
+    return "unknown command";
+}
+
+}  // namespace
+
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word += line[i + 1];
+                    i += 2;
+                    continue;
+                }
+                if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                word += line[i++];
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+    Script script;
+    script.file = file;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<std::string> words;
+        std::string error;
+        if (!SplitWords(line, words, error)) {
+            errors.push_back(file + ":" + std::to_string(number) + ": " + error);
+            continue;
+        }
+        if (words.empty()) continue;
+        const auto kind = Kinds().find(words[0]);
+        if (kind == Kinds().end()) {
+            errors.push_back(file + ":" + std::to_string(number) + ": unknown command '" + words[0] + "'");
+            continue;
+        }
+        Command c{kind->second, number, {words.begin() + 1, words.end()}};
+        if (const std::string problem = Check(c); !problem.empty()) {
+            errors.push_back(file + ":" + std::to_string(number) + ": " + problem);
+            continue;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    if (!errors.empty()) return std::nullopt;
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot read the script");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), path, errors);
+}
+
+}  // namespace td::automation

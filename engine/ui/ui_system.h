@@ -1,0 +1,62 @@
+#pragma once
+// The interface's per-world state: the enabled canvases and selectables, the canvas layout pass,
+// the draw order, raycasts, and the pointer state the event system dispatches from.
+#include <map>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "platform/ui.h"
+
+namespace td {
+
+class UiSystem : public FrameSystem {
+public:
+    UiSystem();
+    static UiSystem& Get() { return World::Current().System<UiSystem>(); }
+    static UiSystem* Find() {
+        World* w = World::CurrentOrNull();
+        return w ? w->FindSystem<UiSystem>() : nullptr;
+    }
+
+    int Order() const override { return 100; }  // after the input latch
+    void Input() override;                      // layout, then the frame's pointer events
+    void Animate() override;                    // layout and control visuals, before drawing
+
+    void Register(Canvas* c);
+    void Unregister(Canvas* c);
+    void Register(Selectable* s);
+    void Unregister(Selectable* s);
+    const std::vector<Selectable*>& selectables() const { return selectables_; }
+
+    void LayoutCanvases();
+    std::vector<UiDrawItem> BuildDrawList() const;
+    // Topmost first.
+    std::vector<RaycastResult> Raycast(Vector2 screenPoint) const;
+
+    EventSystem& events() { return events_; }
+    const PointerEventData* Pointer(int id) const;
+    Vector2 automationPointer;  // where UiAutomation last put finger 0
+
+private:
+    struct PointerRecord {
+        PointerEventData data;
+        bool pressed = false;
+        bool seen = false;  // had an event this frame
+    };
+    void LayoutCanvas(Canvas* c);
+    void Dispatch(PointerRecord& rec, int kind, Vector2 position, Vector2 scrollDelta);
+    void ProcessMove(PointerRecord& rec, Vector2 position);
+    void ProcessPress(PointerRecord& rec, Vector2 position);
+    void ProcessRelease(PointerRecord& rec, Vector2 position);
+    void ProcessScroll(PointerRecord& rec, Vector2 position, Vector2 delta);
+    void ProcessDrag(PointerRecord& rec);
+    void UpdateHover(PointerEventData& data);
+    void EnterExit(PointerEventData& data, GameObject* newEnter);
+
+    std::vector<Canvas*> canvases_;
+    std::vector<Selectable*> selectables_;
+    std::map<int, PointerRecord> pointers_;
+    EventSystem events_;
+};
+
+}  // namespace td
