@@ -161,7 +161,7 @@ public:
     static UiActionResult Tap(const std::string& nameOrPath);
     // Presses finger 0 on the object and keeps it down until Release.
     static UiActionResult Press(GameObject* object);
-    // Lifts finger 0 where it was last pressed or moved by these calls.
+    // Lifts finger 0 where it was last put (by these calls or by InputFeed).
     static void Release();
 };
 

@@ -5,11 +5,15 @@
 namespace td {
 
 void InputSystem::Enqueue(const RawInputEvent& e) {
+    using Kind = RawInputEvent::Kind;
+    if ((e.kind == Kind::PointerMove || e.kind == Kind::PointerDown || e.kind == Kind::PointerUp) && e.finger == 0) {
+        fedPrimary_ = e.position;
+    }
     // Consecutive moves of one finger collapse into the last one: only the path's end matters
     // within a frame, and a desktop mouse reports hundreds of moves per second.
-    if (e.kind == RawInputEvent::Kind::PointerMove && !queue_.empty()) {
+    if (e.kind == Kind::PointerMove && !queue_.empty()) {
         RawInputEvent& last = queue_.back();
-        if (last.kind == RawInputEvent::Kind::PointerMove && last.finger == e.finger) {
+        if (last.kind == Kind::PointerMove && last.finger == e.finger) {
             last.position = e.position;
             return;
         }

@@ -42,6 +42,8 @@ public:
 
     void Enqueue(const RawInputEvent& e);
     int PendingCount() const { return static_cast<int>(queue_.size()); }
+    // Where finger 0 was last put by a fed event, latched or not.
+    Vector2 fedPrimaryPosition() const { return fedPrimary_; }
 
     struct ButtonState {
         bool held = false, down = false, up = false;
@@ -85,6 +87,7 @@ private:
     Vector2 mousePosition_;
     bool mousePositionKnown_ = false;
     Vector2 mouseDelta_, scrollDelta_;
+    Vector2 fedPrimary_;
     std::set<std::string> unknownAxes_;
 };
 

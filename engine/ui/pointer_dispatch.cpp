@@ -92,7 +92,7 @@ void UiSystem::Input() {
             rec.data.position = e.position;
         }
         rec.seen = true;
-        Dispatch(rec, static_cast<int>(e.kind), e.position, e.scrollDelta);
+        Dispatch(rec, e);
     }
 
     // Pointers that did not move: the interface may have changed under them.
@@ -110,12 +110,12 @@ void UiSystem::Input() {
     }
 }
 
-void UiSystem::Dispatch(PointerRecord& rec, int kind, Vector2 position, Vector2 scrollDelta) {
-    switch (static_cast<PointerFrameEvent::Kind>(kind)) {
-        case PointerFrameEvent::Kind::Move: ProcessMove(rec, position); break;
-        case PointerFrameEvent::Kind::Down: ProcessPress(rec, position); break;
-        case PointerFrameEvent::Kind::Up: ProcessRelease(rec, position); break;
-        case PointerFrameEvent::Kind::Scroll: ProcessScroll(rec, position, scrollDelta); break;
+void UiSystem::Dispatch(PointerRecord& rec, const PointerFrameEvent& e) {
+    switch (e.kind) {
+        case PointerFrameEvent::Kind::Move: ProcessMove(rec, e.position); break;
+        case PointerFrameEvent::Kind::Down: ProcessPress(rec, e.position); break;
+        case PointerFrameEvent::Kind::Up: ProcessRelease(rec, e.position); break;
+        case PointerFrameEvent::Kind::Scroll: ProcessScroll(rec, e.position, e.scrollDelta); break;
     }
 }
 

@@ -1,6 +1,7 @@
 // Finding and tapping interface objects the way a player would.
 #include <functional>
 
+#include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -123,7 +124,6 @@ UiActionResult UiAutomation::CanTap(GameObject* object) {
 UiActionResult UiAutomation::Tap(GameObject* object) {
     UiActionResult r = CanTap(object);
     if (!r) return r;
-    UiSystem::Get().automationPointer = r.screenPosition;
     InputFeed::PointerPressed(r.screenPosition);
     InputFeed::PointerReleased(r.screenPosition);
     return r;
@@ -138,11 +138,10 @@ UiActionResult UiAutomation::Tap(const std::string& nameOrPath) {
 UiActionResult UiAutomation::Press(GameObject* object) {
     UiActionResult r = CanTap(object);
     if (!r) return r;
-    UiSystem::Get().automationPointer = r.screenPosition;
     InputFeed::PointerPressed(r.screenPosition);
     return r;
 }
 
-void UiAutomation::Release() { InputFeed::PointerReleased(UiSystem::Get().automationPointer); }
+void UiAutomation::Release() { InputFeed::PointerReleased(InputSystem::Get().fedPrimaryPosition()); }
 
 }  // namespace td

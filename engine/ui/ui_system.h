@@ -9,6 +9,8 @@
 
 namespace td {
 
+struct PointerFrameEvent;
+
 class UiSystem : public FrameSystem {
 public:
     UiSystem();
@@ -35,7 +37,6 @@ public:
 
     EventSystem& events() { return events_; }
     const PointerEventData* Pointer(int id) const;
-    Vector2 automationPointer;  // where UiAutomation last put finger 0
 
 private:
     struct PointerRecord {
@@ -44,7 +45,7 @@ private:
         bool seen = false;  // had an event this frame
     };
     void LayoutCanvas(Canvas* c);
-    void Dispatch(PointerRecord& rec, int kind, Vector2 position, Vector2 scrollDelta);
+    void Dispatch(PointerRecord& rec, const PointerFrameEvent& e);
     void ProcessMove(PointerRecord& rec, Vector2 position);
     void ProcessPress(PointerRecord& rec, Vector2 position);
     void ProcessRelease(PointerRecord& rec, Vector2 position);
