@@ -8,6 +8,7 @@
 
 #include "app/automation/script_runner.h"
 #include "app/options.h"
+#include "backends/curl/curl_remote_config.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "content/register_content.h"
 #include "engine/core/world.h"
@@ -90,6 +91,12 @@ int main(int argc, char** argv) {
         td::HeadlessServiceOptions serviceOptions;
         serviceOptions.dataDir = dataDir.string();
         td::Services::InstallHeadlessDefaults(serviceOptions);
+        // The remote switches: a real fetch when a document is given, and for a player's game
+        // (which, without one, fails fast as an offline fetch does); headless runs without one
+        // keep the scriptable simulator.
+        if (options.remoteConfig || !options.headless) {
+            td::Services::Install(std::make_unique<td::CurlRemoteConfig>(options.remoteConfig.value_or("")));
+        }
         td::content::RegisterContent();
         td::SceneManager::LoadScene(0);
         td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": headless, data in ", dataDir.string());

@@ -10,6 +10,8 @@ const char* UsageText() {
            "  --headless        run without a window, on the virtual clock (1/60 s per frame)\n"
            "  --frames N        stop after N frames\n"
            "  --script FILE     run an automation script (implies --headless; docs/scripts.md)\n"
+           "  --remote-config URL|FILE  fetch the remote switches from this JSON document\n"
+           "                    (windowed without it: the fetch fails fast, as offline)\n"
            "  --data-dir DIR    where the store, analytics and push token live\n"
            "                    (default: $XDG_DATA_HOME/tapdrive, else ~/.local/share/tapdrive)\n"
            "  --assets DIR      the packaged data folder (default: the source tree's assets/)\n"
@@ -60,6 +62,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.script = *v;
             o.headless = true;
+        } else if (arg == "--remote-config") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            o.remoteConfig = *v;
         } else if (arg == "--assets") {
             auto v = value(arg);
             if (!v) return std::nullopt;

@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;            // empty: the user's data directory
     std::string assetDir;           // empty: the built-in default
     std::string script;             // an automation script to run (headless)
+    std::optional<std::string> remoteConfig;  // a URL or a file of remote values
     bool quiet = false;
     bool help = false;
     bool version = false;

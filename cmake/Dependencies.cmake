@@ -23,6 +23,20 @@ add_library(td_httplib INTERFACE)
 target_include_directories(td_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(td_httplib INTERFACE ${HTTPLIB_LIBRARY})
 
+# Bullet does the physics (rigid bodies, triggers, the raycast vehicle).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(td_bullet INTERFACE)
+target_include_directories(td_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(td_bullet INTERFACE PkgConfig::BULLET)
+
+# The desktop: SDL2 for the window, input and audio; OpenGL through libepoxy.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(td_sdl INTERFACE)
+target_include_directories(td_sdl SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS} ${EPOXY_INCLUDE_DIRS})
+target_link_libraries(td_sdl INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)
+
 if(TAPDRIVE_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -4,9 +4,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libbullet-dev
+  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
 )
 
 missing=()

@@ -5,7 +5,7 @@ set -u
 root=${1:-.}
 cd "$root" || exit 2
 fail=0
-libs='<(sqlite3|curl/|nlohmann/|stb_|tweeny/|SDL|GL/|btBulletDynamicsCommon|httplib)'
+libs='<(sqlite3|curl/|nlohmann/|stb_|tweeny/|SDL|GL/|btBulletDynamicsCommon|Bullet|LinearMath/|BulletCollision/|BulletDynamics/|epoxy/|httplib)'
 for dir in game content app platform engine; do
   [ -d "$dir" ] || continue
   hits=$(grep -rnE "#include *$libs" "$dir" --include='*.h' --include='*.cpp' || true)

@@ -46,6 +46,19 @@ TEST_F(AutomationTest, PressHoldsUntilRelease) {
     EXPECT_EQ(rejects, 1);
 }
 
+TEST_F(AutomationTest, ReleaseLiftsTheFingerWhereItWasLastPut) {
+    Button* reject = UiAutomation::Find("rejectButton")->GetComponent<Button>();
+    InputFeed::PointerPressed({10, 10});
+    world.RunFrames(1);
+    InputFeed::PointerMoved({550, 500});  // slides onto the button: no click, it was pressed elsewhere
+    UiAutomation::Release();
+    world.RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector3{550, 500, 0}));
+    EXPECT_EQ(rejects, 0);
+    EXPECT_FALSE(reject->isPointerDown());
+}
+
 TEST_F(AutomationTest, ReportsWhyATapCannotHappen) {
     GameObject* reject = UiAutomation::Find("rejectButton");
     GameObject* dialog = UiAutomation::Find("CompleteDialogue");

@@ -1,0 +1,1 @@
+// Keeps the desktop library non-empty before its backends exist.
