@@ -3,12 +3,19 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/automation/script_runner.h"
+#include "app/bot/autoplay.h"
+#include "app/desktop/desktop_app.h"
+#include "app/desktop/desktop_services.h"
 #include "app/options.h"
+#include "app/sounds/game_sounds.h"
 #include "backends/curl/curl_remote_config.h"
+#include "backends/sdl/sdl_window.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "content/register_content.h"
 #include "engine/core/world.h"
@@ -67,11 +74,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    bool headless = options.headless;
-    if (!headless) {
-        td::Log::Error("tapdrive: this build has no window backend yet; running headless (--headless)");
-        headless = true;
+    // A script runs headless unless it takes screenshots; those need the window.
+    bool scriptShoots = false;
+    if (script) {
+        for (const auto& c : script->commands) scriptShoots = scriptShoots || c.kind == td::automation::CommandKind::Screenshot;
     }
+    const bool headless = options.headless || (script && !scriptShoots) || options.autoplay.has_value();
+    if (!headless) {
+        if (const std::string problem = td::sdl::SdlWindow::DisplayProblem(); !problem.empty()) {
+            std::fprintf(stderr, "tapdrive: %s, so no window can open; run without one with --headless\n", problem.c_str());
+            return 2;
+        }
+    }
+    // The player's game runs on the real clock; screenshots and scripts on the virtual one.
+    const bool playerGame = !headless && !script && options.screenshot.empty();
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? td::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
@@ -91,26 +107,59 @@ int main(int argc, char** argv) {
         td::HeadlessServiceOptions serviceOptions;
         serviceOptions.dataDir = dataDir.string();
         td::Services::InstallHeadlessDefaults(serviceOptions);
+        // Scripts keep the scriptable headless services even in a window.
+        if (!headless && !script) td::desktop::InstallDesktopServices();
         // The remote switches: a real fetch when a document is given, and for a player's game
         // (which, without one, fails fast as an offline fetch does); headless runs without one
         // keep the scriptable simulator.
-        if (options.remoteConfig || !options.headless) {
+        if (options.remoteConfig || playerGame) {
             td::Services::Install(std::make_unique<td::CurlRemoteConfig>(options.remoteConfig.value_or("")));
         }
+        td::sounds::RegisterGameSounds();
         td::content::RegisterContent();
         td::SceneManager::LoadScene(0);
-        td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": headless, data in ", dataDir.string());
+
+        std::unique_ptr<td::desktop::DesktopApp> desktop;
+        if (!headless) {
+            td::desktop::DesktopOptions desktopOptions;
+            desktopOptions.window.width = options.windowWidth;
+            desktopOptions.window.height = options.windowHeight;
+            desktopOptions.window.fullscreen = options.fullscreen;
+            desktopOptions.sound = playerGame;
+            desktop = td::desktop::DesktopApp::Open(world, desktopOptions, error);
+            if (!desktop) std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
+        }
+        td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window", ", data in ",
+                      dataDir.string());
 
         const int64_t frames = options.frames.value_or(-1);
-        if (script) {
-            exitCode = td::automation::RunScript(*script, world);
+        if (!headless && !desktop) {
+            exitCode = 2;
+        } else if (options.autoplay) {
+            exitCode = td::bot::RunAutoplay(world, *options.autoplay, stdout);
+        } else if (script) {
+            td::automation::ScreenshotWriter shoot;
+            if (desktop) {
+                shoot = [&desktop](const std::string& file, std::string& why) { return desktop->WriteScreenshot(file, why); };
+            }
+            exitCode = td::automation::RunScript(*script, world, shoot);
+        } else if (!options.screenshot.empty()) {
+            exitCode = desktop->RunUntilGameTime(options.screenshotAt, error) &&
+                               desktop->WriteScreenshot(options.screenshot, error)
+                           ? 0
+                           : 1;
+            if (exitCode != 0) std::fprintf(stderr, "tapdrive: screenshot not taken: %s\n", error.c_str());
+        } else if (desktop) {
+            exitCode = desktop->RunRealTime(&stopRequested, frames);
+        } else {
+            for (int64_t i = 0; (frames < 0 || i < frames) && !world.quitRequested() && !stopRequested; ++i) {
+                world.RunFrames(1);
+            }
+            exitCode = world.exitCode();
         }
-        for (int64_t i = 0; !script && (frames < 0 || i < frames) && !world.quitRequested() && !stopRequested; ++i) {
-            world.RunFrames(1);
-        }
-        if (!script) exitCode = world.exitCode();
         td::Log::Info("tapdrive: stopped after ", td::Time::frameCount(), " frames");
         td::PlayerPrefs::Save();
+        desktop.reset();  // the window goes before the world it draws
     }
     td::PlayerPrefs::Install(nullptr);
     td::Services::Reset();

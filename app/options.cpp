@@ -9,7 +9,15 @@ const char* UsageText() {
     return "usage: tapdrive [options]\n"
            "  --headless        run without a window, on the virtual clock (1/60 s per frame)\n"
            "  --frames N        stop after N frames\n"
-           "  --script FILE     run an automation script (implies --headless; docs/scripts.md)\n"
+           "  --autoplay N      the built-in bot plays N levels and prints one line per level\n"
+           "                    (exit 0 when all were won)\n"
+           "  --script FILE     run an automation script (headless, unless the script takes\n"
+           "                    screenshots; docs/scripts.md)\n"
+           "  --window WxH      the window's size in pixels (default 540x960, portrait)\n"
+           "  --fullscreen      fill the screen\n"
+           "  --screenshot FILE write the frame shown at --at SECONDS of game time as a PNG file\n"
+           "                    and exit (the virtual clock: the same frame every run)\n"
+           "  --at SECONDS      when --screenshot takes its picture (default 0: the first frame)\n"
            "  --remote-config URL|FILE  fetch the remote switches from this JSON document\n"
            "                    (windowed without it: the fetch fails fast, as offline)\n"
            "  --data-dir DIR    where the store, analytics and push token live\n"
@@ -22,6 +30,7 @@ const char* UsageText() {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    bool sawAt = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> std::optional<std::string> {
@@ -49,6 +58,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (arg == "--autoplay") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc{} || end != v->data() + v->size() || n < 1) {
+                error = "--autoplay needs a number of levels, 1 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.autoplay = n;
         } else if (arg == "--data-dir") {
             auto v = value(arg);
             if (!v) return std::nullopt;
@@ -61,11 +80,46 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value(arg);
             if (!v) return std::nullopt;
             o.script = *v;
-            o.headless = true;
         } else if (arg == "--remote-config") {
             auto v = value(arg);
             if (!v) return std::nullopt;
             o.remoteConfig = *v;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--window") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            const char* text = v->data();
+            const char* end = text + v->size();
+            const auto [xAt, ec1] = std::from_chars(text, end, w);
+            const auto [hEnd, ec2] = xAt < end && (*xAt == 'x' || *xAt == 'X') ? std::from_chars(xAt + 1, end, h)
+                                                                                : std::from_chars_result{xAt, std::errc::invalid_argument};
+            if (ec1 != std::errc{} || ec2 != std::errc{} || hEnd != end || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--window needs WIDTHxHEIGHT in pixels, each 64 to 16384, like 540x960, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (arg == "--screenshot") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (arg == "--at") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            double at = -1;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), at);
+            if (ec != std::errc{} || end != v->data() + v->size() || !(at >= 0) || at > 86400) {
+                error = "--at needs seconds of game time, 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.screenshotAt = at;
+            sawAt = true;
         } else if (arg == "--assets") {
             auto v = value(arg);
             if (!v) return std::nullopt;
@@ -74,6 +128,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
+    }
+    if (o.autoplay && !o.script.empty()) {
+        error = "--autoplay and --script both drive the game: give one of them";
+        return std::nullopt;
+    }
+    if (sawAt && o.screenshot.empty()) {
+        error = "--at only says when --screenshot takes its picture";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && (o.headless || !o.script.empty() || o.autoplay)) {
+        error = "--screenshot draws in the window: it goes with neither --headless, --autoplay nor --script "
+                "(scripts take theirs with the screenshot command)";
+        return std::nullopt;
     }
     return o;
 }

@@ -11,8 +11,16 @@ struct Options {
     std::optional<int64_t> frames;  // stop after this many frames
     std::string dataDir;            // empty: the user's data directory
     std::string assetDir;           // empty: the built-in default
-    std::string script;             // an automation script to run (headless)
+    std::string script;             // an automation script to run (headless unless it takes screenshots)
+    std::optional<int> autoplay;    // the bot plays this many levels
     std::optional<std::string> remoteConfig;  // a URL or a file of remote values
+    // The window: its size in pixels and whether it fills the screen.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    // Write the frame shown at `screenshotAt` seconds of game time to this PNG file, then exit.
+    std::string screenshot;
+    double screenshotAt = 0;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -1,12 +1,23 @@
 #include "content/register_content.h"
 
+#include <memory>
+
+#include "content/boot_scene.h"
+#include "content/content_assets.h"
+#include "content/hub_scene.h"
+#include "content/level_scene.h"
 #include "platform/engine.h"
 
 namespace td::content {
 
 void RegisterContent() {
-    // The boot scene: the game's start-up lands here and moves on from it.
-    SceneManager::Register(0, "Boot", [] { GameObject::Create("Boot"); });
+    // The data is read once per run; every later load of a scene builds from the same assets.
+    const std::shared_ptr<const ContentAssets> assets = LoadContentAssets();
+    SceneManager::Register(BootSceneIndex, "Boot", [assets] { BuildBootScene(*assets); });
+    SceneManager::Register(HubSceneIndex, "Hub", [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Classic); });
+    SceneManager::Register(LevelSceneIndex, "Level", [assets] { BuildLevelScene(*assets); });
+    SceneManager::Register(AlternativeHubSceneIndex, "HubNewWinScreen",
+                           [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Alternative); });
 }
 
 }  // namespace td::content

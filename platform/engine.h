@@ -123,8 +123,16 @@ public:
     bool IsInvoking(const std::string& name) const;
     bool IsInvoking() const;
 
+    // Whether the frame loop calls Update/FixedUpdate/LateUpdate on it. Engine components with
+    // none of those hooks (colliders, bodies) stay out of the update list to save the calls.
+    bool usesFrameHooks() const { return frameHooks_; }
+
+protected:
+    void SkipFrameHooks() { frameHooks_ = false; }
+
 private:
     bool enabled_ = true;
+    bool frameHooks_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -142,11 +150,20 @@ public:
     Vector3 localPosition() const;
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++poseVersion_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        ++poseVersion_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++poseVersion_;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -191,11 +208,17 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Rises on every change of the local pose (position, rotation, scale) or of the parent; a
+    // reader compares it with the value it saw (a parent's change counts on the parent). Layout
+    // changes of a RectTransform are not counted.
+    uint32_t poseVersion() const { return poseVersion_; }
+
 protected:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool isRect_ = false;
+    uint32_t poseVersion_ = 0;
 
 private:
     friend class GameObject;

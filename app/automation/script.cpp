@@ -36,6 +36,7 @@ const std::map<std::string, CommandKind>& Kinds() {
         {"release", CommandKind::Release}, {"tap", CommandKind::Tap},     {"ad", CommandKind::Ad},
         {"remote", CommandKind::Remote}, {"call", CommandKind::Call},     {"level", CommandKind::Level},
         {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
+        {"screenshot", CommandKind::Screenshot},
     };
     return kinds;
 }
@@ -117,9 +118,22 @@ std::string Check(const Command& c) {
                 return a.size() >= 2 ? "" : "expect event needs an event name";
             }
             if (what == "events") return a.size() == 3 && IsWholeNumber(a[2]) ? "" : "expect events needs NAME COUNT";
-            return "expect knows key, missing, state, active, text, event and events, not '" + what + "'";
+            if (what == "progression") {
+                return a.size() == 3 && OneOf(a[1], {"start", "complete", "fail"}) && IsWholeNumber(a[2])
+                           ? ""
+                           : "expect progression needs start|complete|fail LEVEL";
+            }
+            if (what == "progressions") {
+                return a.size() == 3 && OneOf(a[1], {"start", "complete", "fail", "all"}) && IsWholeNumber(a[2])
+                           ? ""
+                           : "expect progressions needs start|complete|fail|all COUNT";
+            }
+            if (what == "newlevels") return a.size() == 2 && IsWholeNumber(a[1]) ? "" : "expect newlevels needs COUNT";
+            return "expect knows key, missing, state, active, text, event, events, progression, progressions and "
+                   "newlevels, not '" + what + "'";
         }
         case CommandKind::Log: return {};
+        case CommandKind::Screenshot: return a.size() == 1 ? "" : "screenshot needs the FILE to write";
     }
     return "unknown command";
 }

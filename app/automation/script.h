@@ -21,6 +21,7 @@ enum class CommandKind {
     Store,        // store KEY int|float|string VALUE
     Expect,       // expect key|missing|state|active|text|event|events ...
     Log,          // log TEXT
+    Screenshot,   // screenshot FILE
 };
 
 struct Command {

@@ -69,7 +69,8 @@ bool JsonMatches(const Json& value, const std::string& expected) {
 
 class Runner {
 public:
-    Runner(const Script& script, World& world) : script_(script), world_(world) {}
+    Runner(const Script& script, World& world, const ScreenshotWriter& screenshot)
+        : script_(script), world_(world), screenshot_(screenshot) {}
 
     int Run() {
         for (const Command& c : script_.commands) {
@@ -143,6 +144,14 @@ private:
                 std::string text;
                 for (const auto& w : a) text += (text.empty() ? "" : " ") + w;
                 Log::Info("script: ", text);
+                return true;
+            }
+            case CommandKind::Screenshot: {
+                // The next frame is drawn, then written.
+                if (!screenshot_) return Fail("screenshot " + a[0] + ": no window draws the game in this run (leave out --headless)");
+                Frame();
+                std::string error;
+                if (!screenshot_(a[0], error)) return Fail("screenshot: " + error);
                 return true;
             }
         }
@@ -291,8 +300,16 @@ private:
             if (!t) return Fail("expected a text on " + a[1] + ", there is none");
             return t->text == a[2] ? true : Fail("expected text of " + a[1] + " \"" + a[2] + "\", got \"" + t->text + "\"");
         }
+        if (what == "newlevels") {
+            AttributionRecorder* attribution = Headless().attribution;
+            if (!attribution) return Fail("expect: the attribution service is not the headless recorder");
+            const int got = attribution->NewLevelNotifications();
+            return got == ToInt(a[1]) ? true
+                                      : Fail("expected " + a[1] + " new-level notifications, got " + std::to_string(got));
+        }
         AnalyticsRecorder* analytics = Headless().analytics;
         if (!analytics) return Fail("expect: the analytics service is not the headless recorder");
+        if (what == "progression" || what == "progressions") return ExpectProgression(*analytics, a);
         if (what == "events") {
             int n = 0;
             for (const auto& e : analytics->Events()) n += e.name == a[1] ? 1 : 0;
@@ -312,13 +329,36 @@ private:
         return Fail("expected an analytics event " + a[1] + " with the given parameters; none was recorded");
     }
 
+    // expect progression STATUS LEVEL: the latest progression event has that status and level.
+    // expect progressions STATUS|all COUNT: exactly COUNT progression events of that status.
+    bool ExpectProgression(const AnalyticsRecorder& analytics, const std::vector<std::string>& a) {
+        const auto& events = analytics.ProgressionEvents();
+        if (a[0] == "progressions") {
+            int n = 0;
+            for (const auto& e : events) {
+                n += a[1] == "all" || a[1] == ProgressionStatusName(e.status) ? 1 : 0;
+            }
+            return n == ToInt(a[2]) ? true
+                                    : Fail("expected " + a[2] + " progression events " + a[1] + ", got " +
+                                           std::to_string(n));
+        }
+        if (events.empty()) return Fail("expected progression " + a[1] + " " + a[2] + ", but none was recorded");
+        const auto& last = events.back();
+        if (ProgressionStatusName(last.status) == a[1] && last.level == a[2]) return true;
+        return Fail("expected the latest progression event " + a[1] + " level " + a[2] + ", got " +
+                    std::string(ProgressionStatusName(last.status)) + " level " + last.level);
+    }
+
     const Script& script_;
     World& world_;
+    const ScreenshotWriter& screenshot_;
     const Command* current_ = nullptr;
 };
 
 }  // namespace
 
-int RunScript(const Script& script, World& world) { return Runner(script, world).Run(); }
+int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot) {
+    return Runner(script, world, screenshot).Run();
+}
 
 }  // namespace td::automation

@@ -1,6 +1,9 @@
 #pragma once
 // Runs a parsed automation script against the running game, headless. Commands run between
 // frames; only waits and input commands advance the game.
+#include <functional>
+#include <string>
+
 #include "app/automation/script.h"
 
 namespace td {
@@ -11,6 +14,11 @@ namespace td::automation {
 
 // 0 when every command ran and every expectation held; 1 (after printing FILE:LINE: reason to
 // stderr) at the first failure.
-int RunScript(const Script& script, World& world);
+// Writes the frame just drawn to a PNG file; false with `error` when it cannot.
+using ScreenshotWriter = std::function<bool(const std::string& file, std::string& error)>;
+
+// `screenshot` serves the screenshot command (the windowed run gives one); without it the
+// command fails, naming the reason.
+int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot = {});
 
 }  // namespace td::automation

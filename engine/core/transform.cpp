@@ -33,6 +33,7 @@ void Transform::SetLocalPosition(Vector3 p) {
         rt->anchoredPosition += Vector2{p.x - current.x, p.y - current.y};
     }
     localPosition_ = p;
+    ++poseVersion_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -56,6 +57,7 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    ++poseVersion_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -169,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.SetRoot(go, false);
     }
     parent_ = newParent;
+    ++poseVersion_;
     if (newParent) {
         newParent->children_.push_back(this);
         Scene* scene = newParent->gameObject()->scene_;

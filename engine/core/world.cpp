@@ -212,7 +212,7 @@ void World::CompactLive() {
 }
 
 void World::AddLive(Behaviour* b) {
-    if (b->lifecycle.liveIndex >= 0) return;
+    if (b->lifecycle.liveIndex >= 0 || !b->usesFrameHooks()) return;
     b->lifecycle.liveIndex = static_cast<int32_t>(live_.size());
     live_.push_back(b);
 }

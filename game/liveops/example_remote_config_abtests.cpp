@@ -78,7 +78,8 @@ void ExampleRemoteConfigABtests::InitializeRemoteConfig() {
     }
     initializeCalled = true;
     Ref<ExampleRemoteConfigABtests> self(this);
-    Services::RemoteConfig().SetDefaultsAsync(DefaultsTable(), [self] {
+    const Json defaults = registeredDefaults.IsObject() ? registeredDefaults : DefaultsTable();
+    Services::RemoteConfig().SetDefaultsAsync(defaults, [self] {
         ExampleRemoteConfigABtests* holder = self.get();
         if (!holder) return;  // the holder is gone; nothing to configure
         Log::Info(Name, "RemoteConfig configured and ready!");

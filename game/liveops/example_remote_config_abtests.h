@@ -62,6 +62,10 @@ public:
     // Start the chain from the holder's first frame. The boot scene leaves it on; a platform
     // layer with its own availability check turns it off and calls InitializeRemoteConfig.
     bool initializeOnStart = true;
+    // The defaults table handed to the service (a JSON object of key to default, in
+    // registration order), as the boot scene reads it from the game's data. Left null, the key
+    // table's own defaults (remote_config_keys.h) are registered.
+    Json registeredDefaults;
 
     void Awake() override;
     void Start() override;

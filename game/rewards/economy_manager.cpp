@@ -6,15 +6,18 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play.h"
 #include "game/flow/player_keys.h"
+#include "game/rewards/resources_manager.h"
 #include "platform/log.h"
 
 namespace td {
 
 namespace {
 
-// Coins collected in the level being closed. Hook point: read ResourcesManager::coinCounter here
-// once the coin counter exists; until then no coins are counted.
-int CoinsCollectedThisLevel() { return 0; }
+// Coins collected in the level being closed (none without a coin counter in the scene).
+int CoinsCollectedThisLevel() {
+    const ResourcesManager* coins = ResourcesManager::instance.get();
+    return coins ? coins->coinCounter : 0;
+}
 
 }  // namespace
 

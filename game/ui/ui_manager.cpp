@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/driving/ui_turbo_booster.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/player_keys.h"
@@ -96,13 +97,12 @@ void UiManager::ApplyWinScreenBackground() {
 }
 
 void UiManager::OnEnable() {
-    // Hook point: subscribe UpdateCashUIBuyingTurbo to UITurboBooster::OnActivateLevelTurbo here
-    // once the turbo button exists.
+    UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &UiManager::UpdateCashUIBuyingTurbo);
     UpdateTextUI();
 }
 
 void UiManager::OnDisable() {
-    // Hook point: unsubscribe UpdateCashUIBuyingTurbo from UITurboBooster::OnActivateLevelTurbo.
+    UITurboBooster::OnActivateLevelTurbo.Unsubscribe(this, &UiManager::UpdateCashUIBuyingTurbo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,6 +260,8 @@ Sequence UiManager::LevelCompleteDelay(float delay, bool levelBool) {
         }
     } else {
         PlaySound(Sounds::levelFail);
+        // The verdict belongs to a won level: the last win's must not stay up over the failure.
+        SetActive(ui_FinalGrading, false);
         SetChildActive("FailDialogue", true);
     }
     SetActive(ui_LevelComplete, true);

@@ -1,0 +1,144 @@
+#include "app/bot/autoplay.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/bot/level_driver.h"
+#include "content/levels/level_course.h"
+#include "content/levels/level_hud.h"
+#include "content/levels/level_loader.h"
+#include "engine/core/world.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_play.h"
+#include "game/flow/level_manager.h"
+#include "game/rewards/resources_manager.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace td::bot {
+
+namespace {
+
+constexpr float kLevelTimeLimit = 180.f;  // seconds of frames before a level counts as stuck
+
+// The screens between two levels, in the order a player who wants the next level taps them:
+// collect the payout, retry a lost level, play an offered hard level, decline the offers.
+const char* const kOnwardButtons[] = {"rejectButton",       "btn_Retry_fail",     "_btnPlayHardLevel",
+                                      "btn_NoAcceleration", "btn_NoThanksReward", "btn_RateLater",
+                                      "btn_RateLaterNew"};
+
+GameObject* SteeringControl() { return UiAutomation::Find(content::kSteeringControlName); }
+
+// Why the level cannot be played yet; empty when it can.
+std::string NotReady() {
+    GamePlay* play = GamePlay::instance;
+    if (SceneManager::GetActiveScene().buildIndex != 2) return "the level scene is not loaded";
+    if (!play || !play->activeLevel) return "no level is placed";
+    if (!play->activeCar) return "no active car";
+    if (GameManager* gm = GameManager::instance; gm && gm->gameState != GameStates::Ready)
+        return "the game is in state " + std::to_string(static_cast<int>(gm->gameState));
+    GameObject* control = SteeringControl();
+    if (!control) return "no steering control";
+    const UiActionResult tap = UiAutomation::CanTap(control);
+    return tap.ok() ? std::string() : tap.message;
+}
+
+bool LevelReady() { return NotReady().empty(); }
+
+bool LevelOver() {
+    GameManager* gm = GameManager::instance;
+    if (gm) return gm->gameState == GameStates::LevelComplete || gm->gameState == GameStates::LevelFailed;
+    GamePlay* play = GamePlay::instance;
+    return !play || (play->levelUpPanel && play->levelUpPanel->activeSelf());
+}
+
+bool RunUntil(World& world, float seconds, bool (*done)()) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.f); ++frame) {
+        if (done() || world.quitRequested()) return done();
+        world.RunFrames(1);
+    }
+    return done();
+}
+
+}  // namespace
+
+std::string FormatReport(const LevelReport& r) {
+    std::ostringstream line;
+    line << "level " << r.id << ": " << (r.won ? "won" : r.timedOut ? "stuck" : "lost") << ", lives " << r.livesLeft
+         << ", time " << std::round(r.seconds * 10.f) / 10.f << " s, coins " << r.coins;
+    return line.str();
+}
+
+bool PlayLevel(World& world, LevelReport& report, float waitSeconds) {
+    if (!RunUntil(world, waitSeconds, &LevelReady)) return false;
+    GamePlay* play = GamePlay::instance;
+    report = LevelReport{};
+    report.id = LevelManager::instance ? LevelManager::instance->currentLevelId : play->index + 1;
+    content::LevelLoadResult loaded = content::LoadLevelFile(report.id);
+    content::LevelData level = loaded.level ? *loaded.level : content::FallbackLevel(report.id);
+    LevelDriver driver(std::move(level), play->activeLevel, play->activeCar, SteeringControl());
+
+    int frames = 0;
+    const int limit = static_cast<int>(kLevelTimeLimit * 60.f);
+    while (!LevelOver() && frames < limit && !world.quitRequested()) {
+        driver.Step();
+        world.RunFrames(1);
+        ++frames;
+    }
+    report.seconds = static_cast<float>(frames) / 60.f;
+    report.timedOut = !LevelOver();
+    if (GamePlay* p = GamePlay::instance) report.livesLeft = p->lives;
+    if (ResourcesManager* coins = ResourcesManager::instance) report.coins = coins->coinCounter;
+    driver.Lift();
+    // The game manager settles the outcome on the frame after the level's end.
+    for (int wait = 0; wait < 30; ++wait) {
+        world.RunFrames(1);
+        GameManager* gm = GameManager::instance;
+        if (!gm || gm->onceCheck) break;
+    }
+    if (GameManager* gm = GameManager::instance) report.won = !report.timedOut && gm->_levelBool;
+    else if (GamePlay* p = GamePlay::instance) report.won = !report.timedOut && p->lives > 0;
+    return true;
+}
+
+bool ContinueToNextLevel(World& world, float waitSeconds) {
+    Ref<GamePlay> previous = GamePlay::instance;
+    for (int frame = 0; frame < static_cast<int>(waitSeconds * 60.f) && !world.quitRequested(); ++frame) {
+        if (!previous && LevelReady()) return true;
+        if (frame % 15 == 0) {
+            for (const char* name : kOnwardButtons) {
+                GameObject* button = UiAutomation::Find(name);
+                if (button && UiAutomation::CanTap(button).ok()) {
+                    UiAutomation::Tap(button);
+                    break;
+                }
+            }
+        }
+        world.RunFrames(1);
+    }
+    return !previous && LevelReady();
+}
+
+int RunAutoplay(World& world, int levels, std::FILE* out) {
+    int won = 0;
+    for (int played = 0; played < levels; ++played) {
+        LevelReport report;
+        if (!PlayLevel(world, report)) {
+            std::fprintf(out, "autoplay: no level ready to play after %d levels (%s)\n", played, NotReady().c_str());
+            return 1;
+        }
+        std::fprintf(out, "%s\n", FormatReport(report).c_str());
+        std::fflush(out);
+        if (report.won) ++won;
+        if (report.timedOut) break;
+        if (played + 1 < levels && !ContinueToNextLevel(world)) {
+            std::fprintf(out, "autoplay: the next level never became ready (%s)\n", NotReady().c_str());
+            return 1;
+        }
+    }
+    std::fprintf(out, "autoplay: %d of %d levels won\n", won, levels);
+    return won == levels ? 0 : 1;
+}
+
+}  // namespace td::bot

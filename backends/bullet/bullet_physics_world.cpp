@@ -1,0 +1,657 @@
+// The Bullet physics world: registration of bodies and colliders, and one fixed step:
+//
+//   1. pending registrations: colliders find their body; changed bodies are rebuilt
+//   2. before the step: settings, teleports, velocities, forces and kinematic moves go to the
+//      library; velocities are noted (closing speeds); moved static colliders are placed
+//   3. vehicles: the input record becomes wheel forces, brakes and steering
+//   4. Bullet steps once, by exactly the fixed step
+//   5. after the step: cars settled at rest keep their pose; dynamic bodies write their transforms
+//      and velocities; wheels are placed
+//   6. touching pairs are collected and compared with the last step's: enter, stay, exit
+//   7. the callbacks are delivered (bullet_contacts.cpp)
+#include "backends/bullet/bullet_physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/bullet/bullet_world_state.h"
+#include "platform/log.h"
+
+namespace td {
+
+using namespace bullet;
+
+namespace {
+
+constexpr int kGroupDynamic = 1;
+constexpr int kGroupStatic = 2;
+constexpr int kGroupKinematic = 4;
+
+float DampingOf(float perSecond) { return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f); }
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+    return {HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
+            HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
+            HasFlag(c, RigidbodyConstraints::FreezePositionZ) ? 0.f : 1.f};
+}
+btVector3 AngularFactor(RigidbodyConstraints c) {
+    return {HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0.f : 1.f,
+            HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
+            HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f};
+}
+
+// The pose of a collider's shape in the world: its object's pose plus its scaled center.
+btTransform ShapePose(const Collider& c, const ShapeKey& key) {
+    const Transform* t = c.transform();
+    const Quaternion r = t->rotation();
+    return Pose(t->position() + r * ScaledCenter(key), r);
+}
+
+btTransform BodyStart(const Rigidbody& rb) {
+    const Transform* t = rb.transform();
+    const Quaternion r = t->rotation();
+    return Pose(t->position() + r * rb.centerOfMass, r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+        return false;
+    }
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int fa = a->getUserIndex3(), fb = b->getUserIndex3();
+    const bool triggerA = fa & kTrigger, triggerB = fb & kTrigger;
+    if (triggerA && triggerB) return false;
+    if (!((fa | fb) & kDynamic)) {
+        // Without a dynamic body only a trigger meets a kinematic body.
+        if (!(triggerA || triggerB) || !((fa | fb) & kKinematic)) return false;
+    }
+    // Parts of one body never meet.
+    if (a->getUserIndex2() >= 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+    return owner_.LayersMeet((fa >> kLayerShift) & 31, (fb >> kLayerShift) & 31);
+}
+
+BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static colliders are few to move: their boxes are refreshed when they move, not every step.
+    world.setForceUpdateAllAabbs(false);
+}
+
+BulletPhysicsWorld::Impl::~Impl() {
+    for (VehicleSlot& v : vehicles) RemoveVehicleObjects(v);
+    for (ColliderSlot& s : colliders) {
+        if (s.object && s.inWorld) world.removeCollisionObject(s.object.get());
+    }
+    for (BodySlot& b : bodies) {
+        if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
+    }
+}
+
+BulletPhysicsWorld::BulletPhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+BulletPhysicsWorld::~BulletPhysicsWorld() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void BulletPhysicsWorld::AddCollider(Collider& c) {
+    if (c.physics.id >= 0) return;
+    Impl& w = *impl_;
+    int slot;
+    if (!w.freeColliders.empty()) {
+        slot = w.freeColliders.back();
+        w.freeColliders.pop_back();
+        w.colliders[static_cast<size_t>(slot)] = ColliderSlot{};
+    } else {
+        slot = static_cast<int>(w.colliders.size());
+        w.colliders.emplace_back();
+    }
+    ColliderSlot& s = w.colliders[static_cast<size_t>(slot)];
+    s.ref = &c;
+    s.collider = &c;
+    s.transform = c.transform();
+    c.physics.id = slot;
+    w.pendingResolve.push_back(slot);
+}
+
+void BulletPhysicsWorld::RemoveCollider(Collider& c) {
+    const int slot = c.physics.id;
+    if (slot < 0) return;
+    Impl& w = *impl_;
+    w.EndPairsOf(slot);
+    w.DetachCollider(slot);
+    w.colliders[static_cast<size_t>(slot)] = ColliderSlot{};
+    w.freeColliders.push_back(slot);
+    c.physics.id = -1;
+    w.staticListDirty = true;
+}
+
+void BulletPhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    if (rb.physics.id >= 0) return;
+    Impl& w = *impl_;
+    int slot;
+    if (!w.freeBodies.empty()) {
+        slot = w.freeBodies.back();
+        w.freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(w.bodies.size());
+        w.bodies.emplace_back();
+    }
+    BodySlot& b = w.bodies[static_cast<size_t>(slot)];
+    b = BodySlot{};
+    b.ref = &rb;
+    b.rb = &rb;
+    b.needsRebuild = true;
+    rb.physics.id = slot;
+    w.bodiesDirty = true;
+    // Colliders already in the world below this body now belong to it.
+    for (Collider* c : rb.GetComponentsInChildren<Collider>()) {
+        if (c->physics.id >= 0) w.pendingResolve.push_back(c->physics.id);
+    }
+}
+
+void BulletPhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    const int slot = rb.physics.id;
+    if (slot < 0) return;
+    Impl& w = *impl_;
+    BodySlot& b = w.bodies[static_cast<size_t>(slot)];
+    for (VehicleSlot& v : w.vehicles) {
+        if (v.body == slot) {
+            w.RemoveVehicleObjects(v);
+            v.body = -1;
+        }
+    }
+    // Its colliders go back to be placed again (static, or on a body further up).
+    for (size_t i = 0; i < w.colliders.size(); ++i) {
+        ColliderSlot& s = w.colliders[i];
+        if (s.collider && s.body == slot) {
+            w.DetachCollider(static_cast<int>(i));
+            w.pendingResolve.push_back(static_cast<int>(i));
+        }
+    }
+    if (b.body && b.inWorld) w.world.removeRigidBody(b.body.get());
+    b = BodySlot{};
+    w.freeBodies.push_back(slot);
+    rb.physics.id = -1;
+}
+
+void BulletPhysicsWorld::Impl::DetachCollider(int slot) {
+    ColliderSlot& s = colliders[static_cast<size_t>(slot)];
+    if (s.object) {
+        if (s.inWorld) world.removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    if (s.body >= 0) {
+        BodySlot& b = bodies[static_cast<size_t>(s.body)];
+        auto it = std::find(b.colliders.begin(), b.colliders.end(), slot);
+        if (it != b.colliders.end()) {
+            b.colliders.erase(it);
+            b.needsRebuild = true;
+            bodiesDirty = true;
+        }
+    }
+    s.shape.reset();
+    s.body = -1;
+    s.childIndex = -1;
+    s.inWorld = false;
+    s.resolved = false;
+    staticListDirty = true;
+}
+
+void BulletPhysicsWorld::Impl::ResolveCollider(int slot) {
+    if (colliders[static_cast<size_t>(slot)].resolved) DetachCollider(slot);
+    ColliderSlot& s = colliders[static_cast<size_t>(slot)];
+    Collider& c = *s.collider;
+    int body = -1;
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->physics.id >= 0) {
+            body = rb->physics.id;
+            break;
+        }
+    }
+    s.key = KeyOf(c);
+    s.shape = BuildShape(s.key);
+    s.body = body;
+    s.resolved = true;
+    staticListDirty = true;
+    if (body >= 0 && !c.isTrigger) {
+        BodySlot& b = bodies[static_cast<size_t>(body)];
+        b.colliders.push_back(slot);
+        std::sort(b.colliders.begin(), b.colliders.end());
+        b.needsRebuild = true;
+        bodiesDirty = true;
+        return;
+    }
+    // Its own object: a static collider, or a trigger carried by a body.
+    s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.object;
+    o.setCollisionShape(s.shape.get());
+    o.setUserIndex(slot);
+    o.setUserIndex2(body);
+    o.setFriction(c.material.dynamicFriction);
+    o.setRestitution(c.material.bounciness);
+    int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    int kind = kStatic;
+    int group = kGroupStatic, mask = ~kGroupStatic;
+    if (body >= 0) {
+        const BodySlot& b = bodies[static_cast<size_t>(body)];
+        kind = b.rb->isKinematic ? kKinematic : kDynamic;
+        group = b.rb->isKinematic ? kGroupKinematic : kGroupDynamic;
+        mask = -1;
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o.setActivationState(DISABLE_DEACTIVATION);
+        const btTransform bodyPose = BodyStart(*b.rb);
+        s.inBody = bodyPose.inverse() * ShapePose(c, s.key);
+        o.setWorldTransform(bodyPose * s.inBody);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep: Bullet then leaves its box alone each step; PlaceStatic refreshes it on a move.
+        o.setActivationState(ISLAND_SLEEPING);
+        s.chain = PoseChain(c.transform());
+        o.setWorldTransform(ShapePose(c, s.key));
+    }
+    o.setCollisionFlags(flags);
+    o.setUserIndex3(FilterOf(kind, c.isTrigger, c.gameObject()->layer));
+    world.addCollisionObject(&o, group, mask);
+    s.inWorld = true;
+}
+
+void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
+    BodySlot& b = bodies[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    if (b.body && b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    const btTransform bodyPose = BodyStart(rb);
+    const btTransform toBody = bodyPose.inverse();
+
+    // The shape: the one collider's own shape when it sits at the body's origin, else a compound.
+    btCollisionShape* shape = nullptr;
+    b.compound.reset();
+    if (b.colliders.size() == 1) {
+        ColliderSlot& s = colliders[static_cast<size_t>(b.colliders[0])];
+        const btTransform local = toBody * ShapePose(*s.collider, s.key);
+        if (local.getOrigin().length2() < 1e-12f && local.getRotation().getAngle() < 1e-6f) {
+            shape = s.shape.get();
+            s.childIndex = 0;
+        }
+    }
+    if (!shape && !b.colliders.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+        for (size_t i = 0; i < b.colliders.size(); ++i) {
+            ColliderSlot& s = colliders[static_cast<size_t>(b.colliders[i])];
+            b.compound->addChildShape(toBody * ShapePose(*s.collider, s.key), s.shape.get());
+            s.childIndex = static_cast<int>(i);
+        }
+        shape = b.compound.get();
+    }
+    if (!shape) {
+        if (!b.empty) b.empty = std::make_unique<btCompoundShape>(false, 0);
+        shape = b.empty.get();
+    }
+
+    const bool kinematic = rb.isKinematic;
+    const float mass = kinematic ? 0.f : std::max(rb.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (b.colliders.empty()) {
+            inertia = btVector3(mass, mass, mass) * 0.4f;
+        } else {
+            shape->calculateLocalInertia(mass, inertia);
+        }
+    }
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+        b.body->updateInertiaTensor();
+    }
+    btRigidBody& body = *b.body;
+    body.setUserIndex(-1);
+    body.setUserIndex2(slot);
+    body.setUserIndex3(FilterOf(kinematic ? kKinematic : kDynamic, false, rb.gameObject()->layer));
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setWorldTransform(bodyPose);
+    body.setInterpolationWorldTransform(bodyPose);
+    if (!b.colliders.empty()) {
+        const Collider& first = *colliders[static_cast<size_t>(b.colliders[0])].collider;
+        body.setFriction(first.material.dynamicFriction);
+        body.setRestitution(first.material.bounciness);
+    }
+    body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+    body.setLinearFactor(kinematic ? btVector3(1, 1, 1) : LinearFactor(rb.constraints));
+    body.setAngularFactor(kinematic ? btVector3(1, 1, 1) : AngularFactor(rb.constraints));
+    if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    else body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+
+    bool isVehicle = false;
+    for (const VehicleSlot& v : vehicles) isVehicle |= v.vehicle && v.vehicle->GetComponent<Rigidbody>() == &rb;
+    if (kinematic || isVehicle) body.forceActivationState(DISABLE_DEACTIVATION);
+    else body.forceActivationState(ACTIVE_TAG);
+
+    world.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic, -1);
+    body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    b.inWorld = true;
+    if (!kinematic) {
+        body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
+        body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
+    } else {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+
+    b.mass = rb.mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.kinematic = kinematic;
+    b.gravity = rb.useGravity;
+    b.constraints = rb.constraints;
+    b.centerOfMass = rb.centerOfMass;
+    b.layer = rb.gameObject()->layer;
+    b.writtenChain = PoseChain(rb.transform());
+    b.writtenVelocity = rb.velocity;
+    b.writtenAngular = rb.angularVelocity;
+    b.needsRebuild = false;
+
+    // Triggers carried by this body follow its new kind and pose.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderSlot& s = colliders[i];
+        if (s.collider && s.body == slot && s.object) pendingResolve.push_back(static_cast<int>(i));
+    }
+}
+
+void BulletPhysicsWorld::Impl::ProcessPending() {
+    // A rebuilt body queues its triggers again to follow it; that settles in the next round.
+    for (int round = 0; round < 8 && (!pendingResolve.empty() || bodiesDirty); ++round) {
+        std::vector<int> batch;
+        batch.swap(pendingResolve);
+        std::sort(batch.begin(), batch.end());
+        batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+        for (int slot : batch) {
+            if (colliders[static_cast<size_t>(slot)].collider) ResolveCollider(slot);
+        }
+        if (bodiesDirty) {
+            bodiesDirty = false;
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                if (bodies[i].rb && bodies[i].needsRebuild) RebuildBody(static_cast<int>(i));
+            }
+        }
+    }
+    if (staticListDirty) {
+        staticSlots.clear();
+        bodySlots.clear();
+        statics.clear();
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            const ColliderSlot& s = colliders[i];
+            if (!s.collider || !s.resolved) continue;
+            (s.body < 0 ? staticSlots : bodySlots).push_back(static_cast<int>(i));
+            if (s.body < 0) {
+                statics.push_back(StaticWatch{static_cast<int>(i), s.collider, s.transform, s.key.kind,
+                                              FieldsOf(*s.collider, s.key.kind), s.chain});
+            }
+        }
+        staticListDirty = false;
+    }
+}
+
+void BulletPhysicsWorld::Impl::PlaceStatic(ColliderSlot& s) {
+    s.object->setWorldTransform(ShapePose(*s.collider, s.key));
+    world.updateSingleAabb(s.object.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void BulletPhysicsWorld::Impl::SyncBeforeStep() {
+    ProcessPending();
+    // Shapes whose fields changed are rebuilt (the object's scale is read when it joins); static
+    // colliders that the game moved are placed anew. One pass over each list.
+    for (StaticWatch& w : statics) {
+        if (!(FieldsOf(*w.collider, w.kind) == w.fields)) {
+            pendingResolve.push_back(w.slot);
+            continue;
+        }
+        // Its transform (or a parent) changed: placed again.
+        const uint64_t chain = PoseChain(w.transform);
+        if (chain == w.chain) continue;
+        w.chain = chain;
+        ColliderSlot& s = colliders[static_cast<size_t>(w.slot)];
+        s.chain = chain;
+        PlaceStatic(s);
+    }
+    for (int slot : bodySlots) {
+        const ColliderSlot& s = colliders[static_cast<size_t>(slot)];
+        if (FieldsChanged(*s.collider, s.key)) pendingResolve.push_back(slot);
+    }
+    for (BodySlot& b : bodies) {
+        if (!b.rb) continue;
+        const Rigidbody& rb = *b.rb;
+        if (rb.isKinematic != b.kinematic || !(rb.centerOfMass == b.centerOfMass) || rb.gameObject()->layer != b.layer ||
+            (rb.mass != b.mass && !rb.isKinematic)) {
+            b.needsRebuild = true;
+            bodiesDirty = true;
+        }
+    }
+    if (!pendingResolve.empty() || bodiesDirty) ProcessPending();
+
+    for (BodySlot& b : bodies) {
+        if (!b.rb || !b.body || !b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        Rigidbody::Pending& p = rb.pending;
+        if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+            body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+            b.drag = rb.drag;
+            b.angularDrag = rb.angularDrag;
+        }
+        if (b.kinematic) {
+            // Driven by its transform (or MovePosition): the motion over the step is its velocity.
+            const Transform* t = rb.transform();
+            const uint64_t chain = PoseChain(t);
+            if (chain == b.writtenChain && !p.hasMovePosition && !p.hasMoveRotation) continue;  // it stays put
+            b.writtenChain = chain;
+            const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
+            const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
+            // Bullet measures the velocity from this move during the step (the same value before
+            // and after it), so contacts read it from the body.
+            body.setWorldTransform(Pose(position + rotation * rb.centerOfMass, rotation));
+            continue;
+        }
+        if (rb.useGravity != b.gravity) {
+            if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            else body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+            b.gravity = rb.useGravity;
+            body.activate();
+        }
+        if (rb.constraints != b.constraints) {
+            body.setLinearFactor(LinearFactor(rb.constraints));
+            body.setAngularFactor(AngularFactor(rb.constraints));
+            b.constraints = rb.constraints;
+            // A frozen axis stops at once.
+            body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+            body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+            body.activate();
+        }
+        // The game moved the transform (or asked for a move): a teleport.
+        const Transform* t = rb.transform();
+        if (p.hasMovePosition || p.hasMoveRotation || PoseChain(t) != b.writtenChain) {
+            const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
+            const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
+            const btTransform pose = Pose(position + rotation * rb.centerOfMass, rotation);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.activate();
+        }
+        if (!(rb.velocity == b.writtenVelocity)) {
+            body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
+            body.activate();
+        }
+        if (!(rb.angularVelocity == b.writtenAngular)) {
+            body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
+            body.activate();
+        }
+        bool pushed = false;
+        if (p.force.sqrMagnitude() > 0.f) {
+            body.applyCentralForce(ToBt(p.force));
+            pushed = true;
+        }
+        if (p.torque.sqrMagnitude() > 0.f) {
+            body.applyTorque(ToBt(p.torque));
+            pushed = true;
+        }
+        if (p.impulse.sqrMagnitude() > 0.f) {
+            body.applyCentralImpulse(ToBt(p.impulse));
+            pushed = true;
+        }
+        if (p.angularImpulse.sqrMagnitude() > 0.f) {
+            body.applyTorqueImpulse(ToBt(p.angularImpulse));
+            pushed = true;
+        }
+        const btVector3 com = body.getCenterOfMassPosition();
+        for (const auto& [force, point] : p.forcesAtPoint) body.applyForce(ToBt(force), ToBt(point) - com);
+        for (const auto& [impulse, point] : p.impulsesAtPoint) body.applyImpulse(ToBt(impulse), ToBt(point) - com);
+        pushed |= !p.forcesAtPoint.empty() || !p.impulsesAtPoint.empty();
+        if (pushed) body.activate();
+        if (p.sleepRequest < 0) body.setActivationState(ISLAND_SLEEPING);
+        if (p.sleepRequest > 0) body.activate(true);
+        b.preLinear = body.getLinearVelocity();
+        b.preAngular = body.getAngularVelocity();
+    }
+
+    // Triggers carried by bodies go where their body is.
+    for (int slot : bodySlots) {
+        ColliderSlot& s = colliders[static_cast<size_t>(slot)];
+        if (!s.object) continue;
+        const BodySlot& b = bodies[static_cast<size_t>(s.body)];
+        if (!b.body) continue;
+        s.object->setWorldTransform(b.body->getWorldTransform() * s.inBody);
+        world.updateSingleAabb(s.object.get());
+    }
+}
+
+void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
+    for (BodySlot& b : bodies) {
+        if (!b.rb || !b.body || !b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        Rigidbody::Pending& p = rb.pending;
+        if (b.kinematic) {
+            if (p.hasMovePosition || p.hasMoveRotation) {
+                const btTransform& pose = body.getWorldTransform();
+                const Quaternion r = FromBt(pose.getRotation());
+                rb.transform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rb.centerOfMass, r);
+                b.writtenChain = PoseChain(rb.transform());
+            }
+            rb.velocity = b.writtenVelocity = FromBt(body.getLinearVelocity());
+            rb.angularVelocity = b.writtenAngular = FromBt(body.getAngularVelocity());
+            p.Clear();
+            continue;
+        }
+        if (body.isActive()) {
+            const btTransform& pose = body.getWorldTransform();
+            const Quaternion r = FromBt(pose.getRotation());
+            rb.transform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rb.centerOfMass, r);
+            rb.velocity = FromBt(body.getLinearVelocity());
+            rb.angularVelocity = FromBt(body.getAngularVelocity());
+        } else if (!(rb.velocity == b.writtenVelocity) || !(rb.angularVelocity == b.writtenAngular) ||
+                   p.hasMovePosition || p.hasMoveRotation) {
+            rb.velocity = FromBt(body.getLinearVelocity());
+            rb.angularVelocity = FromBt(body.getAngularVelocity());
+        }
+        b.writtenChain = PoseChain(rb.transform());
+        b.writtenVelocity = rb.velocity;
+        b.writtenAngular = rb.angularVelocity;
+        p.Clear();
+    }
+}
+
+void BulletPhysicsWorld::FixedStep(float dt) {
+    Impl& w = *impl_;
+    if (dt <= 0.f) return;
+    w.SyncBeforeStep();
+    w.DriveVehicles(dt);
+    w.world.stepSimulation(dt, 0, dt);
+    ++w.steps;
+    w.PinVehicles();
+    w.SyncAfterStep(dt);
+    w.PlaceVehicles();
+    w.CollectTouches();
+    w.Deliver();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading back
+
+bool BulletPhysicsWorld::BodyPose(const Rigidbody& rb, Vector3& position, Quaternion& rotation) const {
+    const int slot = rb.physics.id;
+    if (slot < 0) return false;
+    const BodySlot& b = impl_->bodies[static_cast<size_t>(slot)];
+    if (!b.body || !b.inWorld) return false;
+    const btTransform& pose = b.body->getWorldTransform();
+    rotation = FromBt(pose.getRotation());
+    position = FromBt(pose.getOrigin()) - rotation * rb.centerOfMass;
+    return true;
+}
+
+bool BulletPhysicsWorld::IsSleeping(const Rigidbody& rb) const {
+    const int slot = rb.physics.id;
+    if (slot < 0) return false;
+    const BodySlot& b = impl_->bodies[static_cast<size_t>(slot)];
+    return b.body && b.inWorld && !b.body->isActive();
+}
+
+void BulletPhysicsWorld::SetSleeping(Rigidbody& rb, bool sleep) { rb.pending.sleepRequest = sleep ? -1 : 1; }
+
+Vector3 BulletPhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void BulletPhysicsWorld::SetGravity(Vector3 g) {
+    Impl& w = *impl_;
+    w.world.setGravity(ToBt(g));
+    for (BodySlot& b : w.bodies) {
+        if (b.body && b.inWorld && !b.kinematic && b.gravity) {
+            b.body->setGravity(ToBt(g));
+            b.body->activate();
+        }
+    }
+}
+
+void BulletPhysicsWorld::SyncTransforms() {
+    Impl& w = *impl_;
+    w.ProcessPending();
+    for (Impl::StaticWatch& watch : w.statics) {
+        ColliderSlot& s = w.colliders[static_cast<size_t>(watch.slot)];
+        s.chain = watch.chain = PoseChain(s.transform);
+        w.PlaceStatic(s);
+    }
+    for (BodySlot& b : w.bodies) {
+        if (!b.rb || !b.body || !b.inWorld || !b.kinematic) continue;
+        b.body->setWorldTransform(BodyStart(*b.rb));
+        w.world.updateSingleAabb(b.body.get());
+    }
+}
+
+PhysicsStats BulletPhysicsWorld::Stats() const {
+    const Impl& w = *impl_;
+    PhysicsStats s;
+    s.steps = w.steps;
+    s.bodies = static_cast<int>(w.bodies.size() - w.freeBodies.size());
+    s.colliders = static_cast<int>(w.colliders.size() - w.freeColliders.size());
+    s.touchingPairs = static_cast<int>(w.touching.size());
+    return s;
+}
+
+}  // namespace td

@@ -1,0 +1,240 @@
+#pragma once
+// Inside the Bullet physics world: the library objects behind each registered body and collider,
+// the touching pairs of the last step and the callbacks waiting to be delivered. Only the files
+// of backends/bullet see this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "backends/bullet/bullet_physics_world.h"
+#include "engine/vehicle/vehicle_drive.h"
+
+namespace td::bullet {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Collision filter bits carried by every collision object (user index 3), read by the pair filter.
+enum FilterBits : int {
+    kDynamic = 1,
+    kKinematic = 2,
+    kStatic = 4,
+    kTrigger = 8,
+    kLayerShift = 8,  // the object's layer, 0..31, from this bit
+};
+inline int FilterOf(int kind, bool trigger, int layer) {
+    return kind | (trigger ? kTrigger : 0) | ((layer & 31) << kLayerShift);
+}
+
+// A collider's own shape fields, read in one go (the kind says which).
+struct ShapeFields {
+    float v[6] = {0, 0, 0, 0, 0, 0};
+    bool trigger = false;
+    // Bitwise: the check runs for every static collider at every step.
+    bool operator==(const ShapeFields& o) const { return trigger == o.trigger && std::memcmp(v, o.v, sizeof v) == 0; }
+};
+ShapeFields FieldsOf(const Collider& c, int kind);
+
+// Identifies the poses of a transform and its parents: it changes whenever one of them moves.
+inline uint64_t PoseChain(const Transform* t) {
+    uint64_t key = 0;
+    for (; t; t = t->parent()) key = key * 0x9E3779B97F4A7C15ull + t->poseVersion() + reinterpret_cast<uintptr_t>(t);
+    return key;
+}
+
+// The parameters a collider's shape was built from: a change means a rebuild.
+struct ShapeKey {
+    int kind = -1;
+    Vector3 center, size, scale;
+    float radius = 0, height = 0;
+    int direction = 0;
+    bool trigger = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderSlot {
+    Ref<Collider> ref;
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's (fixed for its object's life)
+    int body = -1;          // the body it belongs to; -1 static
+    bool resolved = false;  // body looked up since it joined (or since bodies changed)
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers have an object of their own; solid body colliders are a
+    // child of the body's shape.
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;      // in the body's compound shape
+    btTransform inBody;       // pose relative to the body (triggers on a body)
+    uint64_t chain = 0;       // static: PoseChain of its transform when it was placed
+    bool inWorld = false;
+};
+
+struct BodySlot {
+    Ref<Rigidbody> ref;
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // several colliders, or an offset one
+    std::unique_ptr<btCompoundShape> empty;     // no collider
+    std::vector<int> colliders;                 // solid collider slots in child order
+    bool needsRebuild = true;
+    bool inWorld = false;
+    // Settings applied to the library body, compared every step.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool kinematic = false, gravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Vector3 centerOfMass;
+    int layer = 0;
+    // What was last written to the component (a difference is the game's change).
+    Vector3 writtenVelocity, writtenAngular;
+    uint64_t writtenChain = 0;  // PoseChain of the transform as last written or read
+    // Velocities before the step, for the closing speed of new contacts.
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+};
+
+struct VehicleSlot {
+    Ref<VehicleController> ref;
+    VehicleController* vehicle = nullptr;
+    int body = -1;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> raycast;
+    const btRigidBody* builtOn = nullptr;
+    bool failed = false;
+    int restSteps = 0;     // steps in a row held at rest
+    bool pinned = false;   // settled: the chassis keeps this pose until something moves it
+    float lastHeight = 0;  // chassis height after the previous step
+    btTransform pin;
+};
+
+// One collider pair touching after a step (a < b, slot numbers).
+struct Touch {
+    uint64_t key = 0;
+    int a = -1, b = -1;
+    bool trigger = false;
+    uint32_t firstPoint = 0, pointCount = 0;
+};
+
+struct RawPoint {
+    uint64_t key;
+    int a, b;
+    bool trigger;
+    Vector3 point;
+    Vector3 normal;  // pointing towards collider a
+    float separation;
+    float impulse;
+};
+
+enum class EventKind { Enter, Stay, Exit };
+
+struct PendingEvent {
+    EventKind kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    int slotA = -1, slotB = -1;
+    Vector3 velocityA, velocityB;  // at the contact
+    uint32_t firstPoint = 0, pointCount = 0;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld& owner) : owner_(owner) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    const PhysicsWorld& owner_;
+};
+
+// Rays of the raycast vehicle: solid colliders only, never the car itself.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject* chassis_;
+};
+
+}  // namespace td::bullet
+
+namespace td {
+
+struct BulletPhysicsWorld::Impl {
+    explicit Impl(const PhysicsWorld& owner);
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    bullet::PairFilter filter;
+
+    std::vector<bullet::ColliderSlot> colliders;
+    std::vector<int> freeColliders;
+    std::vector<bullet::BodySlot> bodies;
+    std::vector<int> freeBodies;
+    std::vector<bullet::VehicleSlot> vehicles;
+    std::vector<int> pendingResolve;  // collider slots to (re)attach
+    bool bodiesDirty = false;         // some body needs a rebuild
+    // Static colliders, checked for moves and field changes at every step: the few values that
+    // needs, side by side, so the check walks one compact array.
+    struct StaticWatch {
+        int slot;
+        const Collider* collider;
+        const Transform* transform;
+        int kind;
+        bullet::ShapeFields fields;  // as the shape was built
+        uint64_t chain;              // pose versions of the transform and its parents, as placed
+    };
+    std::vector<StaticWatch> statics;
+    std::vector<int> staticSlots;     // static collider slots
+    std::vector<int> bodySlots;       // collider slots on bodies
+    bool staticListDirty = true;
+
+    // Touching pairs after the last step, sorted by key; their points.
+    std::vector<bullet::Touch> touching;
+    std::vector<bullet::RawPoint> raw, points;
+    std::vector<bullet::Touch> next;
+    std::vector<bullet::PendingEvent> exits;  // of colliders that left, for the next delivery
+    std::vector<bullet::PendingEvent> events;
+    bool delivering = false;
+    int64_t steps = 0;
+
+    // Registration and the step
+    void ProcessPending();
+    void ResolveCollider(int slot);
+    void DetachCollider(int slot);
+    void RebuildBody(int slot);
+    void SyncBeforeStep();
+    void SyncAfterStep(float dt);
+    void EndPairsOf(int colliderSlot);
+    void CollectTouches();
+    void Deliver();
+    void DriveVehicles(float dt);
+    void PinVehicles();
+    void PlaceVehicles();
+    void RemoveVehicleObjects(bullet::VehicleSlot& v);
+
+    // Helpers
+    int ColliderOf(const btCollisionObject* object, int childIndex) const;
+    btVector3 PointVelocity(int colliderSlot, const btVector3& point, bool beforeStep) const;
+    void PlaceStatic(bullet::ColliderSlot& s);
+};
+
+namespace bullet {
+// Shapes: builds a collider's library shape from its fields and its object's scale.
+ShapeKey KeyOf(const Collider& c);
+// Whether the collider's own fields differ from those its shape was built from (not the scale).
+bool FieldsChanged(const Collider& c, const ShapeKey& key);
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key);
+// The shape's pose offset inside its object (the collider's center).
+Vector3 ScaledCenter(const ShapeKey& key);
+}  // namespace bullet
+
+}  // namespace td

@@ -1,0 +1,235 @@
+// The renderer's frame: shadow map, cameras, post pass, interface, copy out (see the header).
+#include "backends/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <ios>
+
+#include "backends/gl/font_atlas.h"
+#include "backends/gl/gl_frame_targets.h"
+#include "backends/gl/gl_mesh_cache.h"
+#include "backends/gl/gl_program.h"
+#include "backends/gl/gl_scene_pass.h"
+#include "backends/gl/gl_shader_sources.h"
+#include "backends/gl/gl_shadow_map.h"
+#include "backends/gl/gl_texture_cache.h"
+#include "backends/gl/gl_ui_batch.h"
+#include "backends/gl/gl_ui_pass.h"
+#include "backends/gl/post_settings.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace td::gl {
+
+namespace {
+constexpr int kShadowMapSize = 2048;
+constexpr int kSceneSamples = 4;  // multisampling of the scene: smooth mesh edges
+constexpr int64_t kSweepEvery = 300;  // frames between drops of unused GPU meshes and textures
+}  // namespace
+
+class RendererState {
+public:
+    Program mesh, shadow, post, ui;
+    MeshCache meshes;
+    TextureCache textures;
+    UiBatch batch;
+    ShadowMap shadowMap;
+    FrameTargets targets;
+    FontAtlas fonts;
+    GLuint emptyVao = 0;  // the post pass draws a full-screen triangle from gl_VertexID
+    DrawList list;
+    bool ready = false;
+    bool drewFrame = false;
+    bool loggedTargetError = false;
+    bool loggedGlError = false;
+
+    void PostPass(const PostParameters& p, int width, int height);
+};
+
+void RendererState::PostPass(const PostParameters& p, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.frameFramebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    post.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor());
+    glUniform1i(post.Uniform("uScene"), 0);
+    glUniform1f(post.Uniform("uExposure"), p.exposure);
+    glUniform1f(post.Uniform("uContrast"), p.contrast);
+    glUniform1f(post.Uniform("uSaturation"), p.saturation);
+    glUniform3f(post.Uniform("uColorFilter"), p.filter.r, p.filter.g, p.filter.b);
+    glUniform1f(post.Uniform("uVignette"), p.vignette);
+    glUniform1f(post.Uniform("uVignetteSmoothness"), p.vignetteSmoothness);
+    glUniform3f(post.Uniform("uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g, p.vignetteColor.b);
+    glUniform1f(post.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
+    glUniform1f(post.Uniform("uBloom"), p.bloom);
+    glUniform1f(post.Uniform("uBloomThreshold"), p.bloomThreshold);
+    glUniform3f(post.Uniform("uBloomColor"), p.bloomColor.r, p.bloomColor.g, p.bloomColor.b);
+    glUniform2f(post.Uniform("uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+GlRenderer::GlRenderer() : state_(std::make_unique<RendererState>()) {}
+
+GlRenderer::~GlRenderer() {
+    // GL objects need the context; a renderer destroyed without Shutdown leaves them to the
+    // context's own end, and only the layout measure is put back here.
+    if (state_ && state_->ready) TextMetrics::SetAdvanceFunction(nullptr);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    RendererState& s = *state_;
+    if (s.ready) return true;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 or newer is needed (the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ")";
+        return false;
+    }
+    if (!s.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !s.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error) ||
+        !s.ui.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) {
+        Shutdown();
+        return false;
+    }
+    if (!s.shadowMap.Init(kShadowMapSize, error) || !s.fonts.Init(error)) {
+        Shutdown();
+        return false;
+    }
+    s.textures.Init();
+    s.batch.Init();
+    glGenVertexArrays(1, &s.emptyVao);
+    FontAtlas* fonts = &s.fonts;
+    TextMetrics::SetAdvanceFunction([fonts](uint32_t codepoint, float size, bool bold, const FontAsset* font) {
+        return fonts->Advance(codepoint, size, bold, font);
+    });
+    s.ready = true;
+    return true;
+}
+
+void GlRenderer::Draw(int width, int height) {
+    RendererState& s = *state_;
+    World* world = World::CurrentOrNull();
+    if (!s.ready || !world || width <= 0 || height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    std::string error;
+    if (!s.targets.Ensure(width, height, kSceneSamples, error)) {
+        if (!s.loggedTargetError) Log::Error("GlRenderer: ", error);
+        s.loggedTargetError = true;
+        return;
+    }
+    const int64_t frame = world->time.frameCount;
+    // Without an interface system no canvas was ever enabled: nothing to draw there.
+    UiSystem* interface = UiSystem::Find();
+    if (interface) interface->LayoutCanvases();  // the interface follows the screen before it is drawn
+    RenderSystem::Current().BuildDrawList(s.list);
+    const DrawList& list = s.list;
+
+    // 1. The sun's shadows, fitted to the first camera.
+    if (!list.cameras.empty()) s.shadowMap.Render(list, list.cameras.front(), s.shadow, s.meshes, frame);
+
+    // 2. The cameras, by depth, into the scene target (black where no camera draws).
+    glBindFramebuffer(GL_FRAMEBUFFER, s.targets.drawFramebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float screenW = static_cast<float>(std::max(1, Screen::width()));
+    const float screenH = static_cast<float>(std::max(1, Screen::height()));
+    const ViewportScale scale{static_cast<float>(width) / screenW, static_cast<float>(height) / screenH};
+    SceneTools tools{&s.mesh, &s.ui, &s.meshes, &s.textures, &s.batch, &s.shadowMap};
+    const CameraView* graded = nullptr;  // the topmost camera with post-processing
+    for (const CameraView& camera : list.cameras) {
+        DrawCamera(list, camera, tools, scale, frame);
+        if (camera.hasPostProcessing) graded = &camera;
+    }
+
+    s.targets.Resolve();
+
+    // 3. The post pass into the frame target.
+    const PostParameters post = graded ? PostFrom(graded->postProcessing) : PostParameters{};
+    if (post.IsIdentity()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets.sceneFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.targets.frameFramebuffer());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        s.PostPass(post, width, height);
+    }
+
+    // 4. The interface on top.
+    glBindFramebuffer(GL_FRAMEBUFFER, s.targets.frameFramebuffer());
+    if (interface) {
+        InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts};
+        DrawInterface(ui, interface->BuildDrawList(), width, height, frame);
+    }
+
+    // 5. Out to the framebuffer the caller had bound.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets.frameFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    s.drewFrame = true;
+    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !s.loggedGlError) {
+        Log::Error("GlRenderer: OpenGL reported error 0x", std::hex, glError, std::dec, " while drawing frame ", frame,
+                   " (reported once)");
+        s.loggedGlError = true;
+    }
+
+    if (frame % kSweepEvery == 0) {
+        s.meshes.Sweep(frame);
+        s.textures.Sweep(frame);
+    }
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    const RendererState& s = *state_;
+    if (!s.ready || !s.drewFrame || width <= 0 || height <= 0) return {};
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets.frameFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int w = std::min(width, s.targets.width()), h = std::min(height, s.targets.height());
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // GL reads from the bottom row; the caller wants the top row first.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* from = rows.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        std::copy(from, from + static_cast<size_t>(w) * 4, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+    }
+    return pixels;
+}
+
+void GlRenderer::Shutdown() {
+    RendererState& s = *state_;
+    if (s.ready) TextMetrics::SetAdvanceFunction(nullptr);
+    s.mesh.Release();
+    s.shadow.Release();
+    s.post.Release();
+    s.ui.Release();
+    s.meshes.Release();
+    s.textures.Release();
+    s.batch.Release();
+    s.shadowMap.Release();
+    s.targets.Release();
+    s.fonts.Release();
+    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
+    s.emptyVao = 0;
+    s.ready = false;
+    s.drewFrame = false;
+}
+
+}  // namespace td::gl

@@ -1,0 +1,57 @@
+#include "backends/gl/material_state.h"
+
+#include <epoxy/gl.h>
+
+namespace td::gl {
+
+uint32_t BlendFactor(int mode) {
+    switch (mode) {
+        case 0: return GL_ZERO;
+        case 1: return GL_ONE;
+        case 2: return GL_DST_COLOR;
+        case 3: return GL_SRC_COLOR;
+        case 4: return GL_ONE_MINUS_DST_COLOR;
+        case 5: return GL_SRC_ALPHA;
+        case 6: return GL_ONE_MINUS_SRC_COLOR;
+        case 7: return GL_DST_ALPHA;
+        case 8: return GL_ONE_MINUS_DST_ALPHA;
+        case 9: return GL_SRC_ALPHA_SATURATE;
+        case 10: return GL_ONE_MINUS_SRC_ALPHA;
+        default: return GL_ONE;
+    }
+}
+
+MaterialState ReadMaterial(const Material* material) {
+    MaterialState s;
+    if (!material) {
+        s.color = {0.8f, 0.8f, 0.8f, 1.f};
+        return s;
+    }
+    const std::string& shader = material->shader().name;
+    s.color = material->GetColor("_Color", Color::white());
+    if (const auto texture = material->mainTexture()) s.texture = texture.get();
+    const Vector2 scale = material->mainTextureScale(), offset = material->mainTextureOffset();
+    s.uvTransform = {scale.x, scale.y, offset.x, offset.y};
+    s.lit = shader == "Standard";
+    s.emission = material->GetColor("_EmissionColor", Color::black());
+    s.glossiness = material->GetFloat("_Glossiness", 0.5f);
+    s.metallic = material->GetFloat("_Metallic", 0.f);
+    s.alphaTest = material->IsKeywordEnabled("_ALPHATEST_ON");
+    s.cutoff = material->GetFloat("_Cutoff", 0.5f);
+    s.premultiply = material->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+    const int src = material->GetInt("_SrcBlend", 1), dst = material->GetInt("_DstBlend", 0);
+    s.srcFactor = BlendFactor(src);
+    s.dstFactor = BlendFactor(dst);
+    s.blend = !(s.srcFactor == GL_ONE && s.dstFactor == GL_ZERO);
+    s.depthWrite = material->GetInt("_ZWrite", 1) != 0;
+    if (shader == "Unlit/Transparent" || shader == "Sprites/Default") {
+        s.blend = true;
+        s.srcFactor = GL_SRC_ALPHA;
+        s.dstFactor = GL_ONE_MINUS_SRC_ALPHA;
+        s.depthWrite = false;
+        s.cullBack = shader != "Sprites/Default";
+    }
+    return s;
+}
+
+}  // namespace td::gl

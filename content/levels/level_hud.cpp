@@ -1,0 +1,156 @@
+#include "content/levels/level_hud.h"
+
+#include <cmath>
+
+#include "content/ui/ui_kit.h"
+#include "game/driving/brake_on_release_controls.h"
+#include "game/flow/game_play.h"
+#include "game/rewards/resources_manager.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace td::content {
+
+namespace {
+
+using namespace ui;
+
+constexpr int kHudOrder = 6;
+constexpr int kCoinOrder = 7;
+
+Image* MakeImage(const std::string& name, Transform* parent, Color color, Vector2 offset, Vector2 size, bool raycast = false) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    Place(go, offset, size);
+    auto* image = go->AddComponent<Image>();
+    image->sprite = RoundedFace();
+    image->type = ImageType::Sliced;
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+// The round steering pad: hold it to drive, drag sideways to steer, lift to brake.
+GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
+    Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 70), {0, -660}, {560, 560}, true);
+    GameObject* go = pad->gameObject();
+    MakeImage("Rim", go->transform(), Color::FromBytes(255, 255, 255, 200), {0, 0}, {440, 440});
+    MakeImage("Hub", go->transform(), Palette::Sky, {0, 0}, {180, 180});
+    for (int spoke = 0; spoke < 3; ++spoke) {
+        const float a = Mathf::Deg2Rad * (90.f + 120.f * static_cast<float>(spoke));
+        MakeImage("Spoke", go->transform(), Palette::Sky, {120.f * std::cos(a), 120.f * std::sin(a)}, {70, 70});
+    }
+    auto* button = go->AddComponent<Button>();
+    auto* wheel = go->AddComponent<SteeringWheel>();
+    wheel->steeringRange = 220.f;
+    wheel->maximumWheelAngle = 110.f;
+    auto* trigger = go->AddComponent<EventTrigger>();
+    trigger->AddEntry(EventTriggerType::PointerDown)
+        .callback.AddPersistent<GamePlay>(&play, "OnSteeringButtonClick",
+                                          [](GamePlay& p, PointerEventData&) { p.OnSteeringButtonClick(); });
+    play.steeringBtn = button;
+    play.steeringImg = pad;
+
+    // The controls read the pad as the gas, the handbrake button (held = released brake) and the
+    // steering wheel.
+    GameObject* controlsObject = GameObject::Create("DrivingControls");
+    auto* controls = controlsObject->AddComponent<BrakeOnReleaseControls>();
+    controls->gasButton = wheel;
+    controls->handbrakeButton = wheel;
+    controls->steeringWheel = wheel;
+    return go;
+}
+
+void BuildLives(GamePlay& play, Transform* canvas) {
+    GameObject* health = GameObject::CreateUI("Health", canvas);
+    Place(health, {-330, 840}, {420, 140});
+    play.lifeImg.clear();
+    for (int i = 0; i < play.lives; ++i) {
+        GameObject* slot = GameObject::CreateUI("Life" + std::to_string(i), health->transform());
+        Place(slot, {-130.f + 130.f * static_cast<float>(i), 0}, {120, 120});
+        Image* heart = MakeImage("Heart", slot->transform(), Palette::Pink, {0, 0}, {110, 110});
+        GameObject* particle = GameObject::CreateUI("particle", slot->transform());
+        Place(particle, {0, 0}, {160, 160});
+        particle->AddComponent<ParticleSystem>()->loop = false;
+        particle->SetActive(false);
+        play.lifeImg.push_back(heart);
+    }
+    play.health = health;
+}
+
+void BuildGear(GamePlay& play, Transform* canvas) {
+    GameObject* gear = GameObject::CreateUI("Gear", canvas);
+    Place(gear, {440, -640}, {110, 360});
+    gear->AddComponent<Image>()->color = Color::FromBytes(20, 24, 48, 150);
+    auto* bar = gear->AddComponent<Scrollbar>();
+    bar->direction = ScrollbarDirection::TopToBottom;
+    GameObject* area = GameObject::CreateUI("SlidingArea", gear->transform());
+    area->rectTransform()->StretchToParent();
+    Image* handle = MakeImage("Handle", area->transform(), Palette::Gold, {0, 0}, {100, 100});
+    bar->handleRect = handle->gameObject()->rectTransform();
+    MakeLabel("D", handle->gameObject()->transform(), "D", TypeSize::Body, Palette::Ink, {0, 0}, {100, 100});
+    if (auto* controls = FindObjectOfType<BrakeOnReleaseControls>(true)) controls->gearScrollbar = bar;
+    play.gear = gear;
+}
+
+void BuildCoinCounter(GamePlay& play) {
+    GameObject* canvas = MakeCanvas("CoinCanvas", nullptr, kCoinOrder);
+    GameObject* counter = MakePanel("CoinCounter", canvas->transform(), Color::FromBytes(20, 24, 48, 170), {300, 840}, {340, 120});
+    Image* icon = MakeImage("CoinIcon", counter->transform(), Palette::Gold, {-110, 0}, {90, 90});
+    Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading, Palette::White, {50, 0}, {200, 110});
+    // The flying icon, copied per pickup.
+    GameObject* templates = GameObject::CreateUI("Templates", canvas->transform());
+    templates->SetActive(false);
+    Image* flying = MakeImage("FlyingCoin", templates->transform(), Palette::Gold, {0, 0}, {80, 80});
+
+    GameObject* managerObject = GameObject::Create("ResourcesManager");
+    auto* chime = managerObject->AddComponent<AudioSource>();
+    chime->playOnAwake = false;
+    if (AudioClips::Has("coin")) chime->clip = AudioClips::Find("coin");
+    auto* manager = managerObject->AddComponent<ResourcesManager>();
+    manager->targetCanvas = canvas->transform();
+    manager->coinIcon = icon->gameObject()->rectTransform();
+    manager->coinCount = count;
+    manager->coinIconTemplate = flying->gameObject();
+    canvas->SetActive(false);
+    play.coinCanvas = counter;
+}
+
+}  // namespace
+
+LevelHud BuildLevelHud(GamePlay& play) {
+    LevelHud hud;
+    GameObject* canvas = MakeCanvas("HudCanvas", nullptr, kHudOrder);
+    Transform* c = canvas->transform();
+    hud.steeringControl = BuildSteeringControl(play, c);
+    BuildLives(play, c);
+    BuildGear(play, c);
+
+    Text* hold = MakeLabel("HoldToDrive", c, "HOLD TO DRIVE", TypeSize::Heading, Palette::White, {0, -300}, {900, 120});
+    hold->gameObject()->SetActive(false);  // shown by the car's level view
+    hud.holdHint = hold->gameObject();
+    play.onBoarding = hud.holdHint;
+    Text* brake = MakeLabel("BrakeHint", c, "LIFT TO BRAKE", TypeSize::Heading, Palette::Gold, {0, -300}, {900, 120});
+    brake->gameObject()->SetActive(false);
+    play.brakeOnboarding = brake->gameObject();
+    Text* release = MakeLabel(kReleaseHintName, c, "RELEASE TO BRAKE!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
+    release->gameObject()->SetActive(false);
+    hud.releaseHint = release->gameObject();
+
+    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {380, 600}, {260, 130}, TypeSize::Body);
+    play.carSelectionButton = garage->gameObject();
+    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {380, 450}, {260, 130}, TypeSize::Body);
+    play.steerSelectionButton = wheels->gameObject();
+
+    GameObject* panel = MakeBackdrop("levelUpPanel", c, Palette::NightShade, false);
+    MakeLabel("Message", panel->transform(), "LEVEL COMPLETE!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
+    Button* again = MakeButton("btn_Restart", panel->transform(), "PLAY AGAIN", Palette::Green, {0, -200}, {600, 150});
+    again->onClick.Bind(&play, "Restart", &GamePlay::Restart);
+    play.levelUpPanel = panel;
+
+    BuildCoinCounter(play);
+    return hud;
+}
+
+}  // namespace td::content

@@ -1,0 +1,146 @@
+// The hub's menu screens: main menu, upper bar, in-level overlay, settings panel, developer panel.
+#include "content/ui/hub_screens.h"
+#include "content/ui/ui_kit.h"
+#include "game/flow/game_manager.h"
+#include "game/liveops/s_ads.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_settings_scripts.h"
+
+namespace td::content::ui {
+
+namespace {
+
+constexpr float kTop = 960;  // the reference screen's top edge, from its centre
+
+// The upper bar: the level number on the left, the cash counter in its frame on the right.
+void BuildUpperPanel(const HubScreenContext& hub) {
+    GameObject* bar = MakeGroup("ui_UpperPanel", hub.canvas, false);
+    MakePanel("Bar", bar->transform(), Palette::NightShade, {0, kTop - 80}, {1060, 130});
+    hub.ui->levelNo =
+        MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f, Palette::White, {-250, kTop - 80},
+                  {480, 110}, TextAlignment::Left);
+    GameObject* frame = MakePanel("CashFrame", bar->transform(), Palette::Gold, {320, kTop - 80}, {380, 110});
+    MakePanel("CashIcon", frame->transform(), Palette::Orange, {-135, 0}, {80, 80});
+    MakeLabel("CashSign", frame->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {80, 80});
+    hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f, Palette::Ink,
+                                     {40, 0}, {270, 100}, TextAlignment::Right);
+    hub.ui->ui_UpperPanel = bar;
+}
+
+// The menu over the level before the first touch: the hint and the settings button.
+void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
+    GameObject* menu = MakeGroup("ui_MainMenu", hub.canvas, false);
+    GameObject* hint = MakePanel("tapToPlay", menu->transform(), Palette::NightShade, {0, 330}, {820, 260});
+    MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40}, {800, 110});
+    MakeLabel("SubHint", hint->transform(), "Steer with your finger, release to brake", TypeSize::Small,
+              Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
+    Button* settings =
+        MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {380, kTop - 230}, {260, 110}, 40);
+    BindSetActive(settings, settingsPanel, true);
+    hub.ui->ui_MainMenu = menu;
+    hub.ui->tapToPlay = hint;
+    hub.ui->settingsBtn = settings->gameObject();
+}
+
+// The in-level overlay with the restart button, and the skip button beside it.
+void BuildGameplayOverlay(const HubScreenContext& hub) {
+    GameObject* overlay = MakeGroup("ui_Gameplay", hub.canvas, false);
+    Button* restart =
+        MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {-380, kTop - 230}, {260, 110}, 40);
+    restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
+    hub.ui->ui_Gameplay = overlay;
+    hub.ui->restartButton = restart->gameObject();
+
+    Button* skip = MakeButton("skipButton", hub.canvas, "SKIP LEVEL", Palette::Orange, {380, kTop - 370},
+                              {260, 110}, 40);
+    MakePanel("AdBadge", skip->transform(), Palette::Pink, {110, 45}, {80, 50});
+    MakeLabel("AdText", skip->transform(), "AD", 28, Palette::White, {110, 45}, {80, 50});
+    BindRewardedVideo(skip, hub.ads, RewardNames::gameplay_skip_level);
+    skip->gameObject()->SetActive(false);
+    hub.ui->skipButton = skip->gameObject();
+}
+
+// A settings row: the tappable toggle (a crossed-out face while the feature is off) and its
+// picture-only twin.
+struct SettingRow {
+    Toggle* button = nullptr;
+    Toggle* picture = nullptr;
+};
+
+Toggle* MakeToggleFace(const std::string& name, Transform* parent, const std::string& caption, Vector2 offset,
+                       Vector2 size, float fontSize) {
+    GameObject* face = MakePanel(name, parent, Palette::Green, offset, size);
+    auto* toggle = face->AddComponent<Toggle>();
+    toggle->targetGraphic = face->GetComponent<Image>();
+    MakeLabel("Label", face->transform(), caption, fontSize, Palette::White, {0, 0}, size);
+    // The check mark: a red bar across the face, drawn while the toggle is on (feature off).
+    GameObject* mark = MakePanel("checkmark", face->transform(), Palette::Pink, {0, 0}, {size.x * 1.05f, 18});
+    mark->transform()->SetLocalEulerAngles({0, 0, -20});
+    mark->GetComponent<Image>()->raycastTarget = false;
+    toggle->graphic = mark->GetComponent<Image>();
+    return toggle;
+}
+
+SettingRow MakeSettingRow(Transform* card, const std::string& name, const std::string& caption, float y) {
+    MakeLabel(name + "Caption", card, caption, TypeSize::Body, Palette::White, {-110, y}, {360, 100},
+              TextAlignment::Left);
+    SettingRow row;
+    row.button = MakeToggleFace(name + "Toggle", card, "ON", {210, y}, {240, 110}, TypeSize::Body);
+    row.picture = MakeToggleFace(name + "Picture", card, "", {-360, y}, {70, 70}, 1);
+    row.picture->interactable = false;
+    row.picture->GetComponent<Image>()->raycastTarget = false;
+    return row;
+}
+
+GameObject* BuildSettingsPanel(const HubScreenContext& hub) {
+    GameObject* panel = MakeBackdrop("SettingsPanel", hub.canvas, Palette::NightShade, false);
+    GameObject* card = MakePanel("Card", panel->transform(), Palette::Card, {0, 0}, {880, 900});
+    MakeLabel("Title", card->transform(), "SETTINGS", TypeSize::Heading, Palette::Gold, {0, 330}, {800, 120});
+    const SettingRow sound = MakeSettingRow(card->transform(), "Sound", "SOUND", 130);
+    const SettingRow haptic = MakeSettingRow(card->transform(), "Vibration", "VIBRATION", -60);
+    Button* done = MakeButton("btn_CloseSettings", card->transform(), "DONE", Palette::Green, {0, -300}, {420, 140});
+    BindSetActive(done, panel, false);
+
+    auto* script = card->AddComponent<UISettingsScripts>();
+    script->soundButtonToggle = sound.button;
+    script->soundSprite = sound.picture;
+    script->hapticButtonToggle = haptic.button;
+    script->hapticSprite = haptic.picture;
+    sound.button->onValueChanged.AddPersistent<UISettingsScripts>(
+        script, "SetSoundSetting", [](UISettingsScripts& s, bool) { s.SetSoundSetting(); });
+    haptic.button->onValueChanged.AddPersistent<UISettingsScripts>(
+        script, "HapticOnOff", [](UISettingsScripts& s, bool) { s.HapticOnOff(); });
+    return panel;
+}
+
+// Developer shortcuts, hidden in a shipped game; scripts and tests reach them with `call`.
+void BuildDevPanel(const HubScreenContext& hub) {
+    GameObject* panel = MakeGroup("DevPanel", hub.canvas, false);
+    Button* jadu = MakeButton("btn_Jadu", panel->transform(), "WIN NOW", Palette::Pink, {-270, -860}, {240, 90}, 34);
+    jadu->onClick.Bind(hub.gm, "Jadu", &GameManager::Jadu);
+    Button* ad = MakeButton("btn_DisplayAd", panel->transform(), "AD + NEXT", Palette::Orange, {0, -860}, {240, 90}, 34);
+    ad->onClick.Bind(hub.gm, "DisplayAd", &GameManager::DisplayAd);
+}
+
+}  // namespace
+
+void BindRewardedVideo(Button* button, S_Ads* ads, std::string_view rewardName) {
+    button->onClick.AddPersistent<S_Ads>(ads, "ShowRewardedVideo",
+                                         [name = std::string(rewardName)](S_Ads& a) { a.ShowRewardedVideo(name); });
+}
+
+void BindSetActive(Button* button, GameObject* target, bool value) {
+    button->onClick.AddPersistent<GameObject>(target, "SetActive", [value](GameObject& g) { g.SetActive(value); });
+}
+
+void BuildMenuScreens(const HubScreenContext& hub) {
+    BuildGameplayOverlay(hub);
+    // The settings panel is made first so the menu button can open it; it is moved on top after.
+    GameObject* settings = BuildSettingsPanel(hub);
+    BuildMainMenu(hub, settings);
+    BuildUpperPanel(hub);
+    settings->transform()->SetAsLastSibling();
+    BuildDevPanel(hub);
+}
+
+}  // namespace td::content::ui

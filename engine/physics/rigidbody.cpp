@@ -1,0 +1,84 @@
+// Rigidbody: joins the physics world while running; forces and moves wait for the next step.
+#include "engine/physics/physics_world.h"
+
+namespace td {
+
+void Rigidbody::OnEnable() { PhysicsWorld::Get().AddRigidbody(*this); }
+
+void Rigidbody::OnDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveRigidbody(*this);
+}
+
+Vector3 Rigidbody::position() const {
+    Vector3 p;
+    Quaternion q;
+    if (const PhysicsWorld* w = PhysicsWorld::Find(); w && w->BodyPose(*this, p, q)) return p;
+    return transform()->position();
+}
+
+Quaternion Rigidbody::rotation() const {
+    Vector3 p;
+    Quaternion q;
+    if (const PhysicsWorld* w = PhysicsWorld::Find(); w && w->BodyPose(*this, p, q)) return q;
+    return transform()->rotation();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force: pending.force += force; break;
+        case ForceMode::Acceleration: pending.force += force * mass; break;
+        case ForceMode::Impulse: pending.impulse += force; break;
+        case ForceMode::VelocityChange: pending.impulse += force * mass; break;
+    }
+}
+
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force: pending.forcesAtPoint.emplace_back(force, worldPoint); break;
+        case ForceMode::Acceleration: pending.forcesAtPoint.emplace_back(force * mass, worldPoint); break;
+        case ForceMode::Impulse: pending.impulsesAtPoint.emplace_back(force, worldPoint); break;
+        case ForceMode::VelocityChange: pending.impulsesAtPoint.emplace_back(force * mass, worldPoint); break;
+    }
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    // Acceleration and VelocityChange ignore the inertia only approximately: they scale by mass.
+    switch (mode) {
+        case ForceMode::Force: pending.torque += torque; break;
+        case ForceMode::Acceleration: pending.torque += torque * mass; break;
+        case ForceMode::Impulse: pending.angularImpulse += torque; break;
+        case ForceMode::VelocityChange: pending.angularImpulse += torque * mass; break;
+    }
+}
+
+void Rigidbody::MovePosition(Vector3 p) {
+    pending.hasMovePosition = true;
+    pending.movePosition = p;
+}
+
+void Rigidbody::MoveRotation(Quaternion q) {
+    pending.hasMoveRotation = true;
+    pending.moveRotation = q.normalized();
+}
+
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+    const Vector3 com = position() + rotation() * centerOfMass;
+    return velocity + Vector3::Cross(angularVelocity, worldPoint - com);
+}
+
+void Rigidbody::Sleep() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SetSleeping(*this, true);
+}
+
+void Rigidbody::WakeUp() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SetSleeping(*this, false);
+}
+
+bool Rigidbody::IsSleeping() const {
+    const PhysicsWorld* w = PhysicsWorld::Find();
+    return w && w->IsSleeping(*this);
+}
+
+}  // namespace td

@@ -1,0 +1,13 @@
+#pragma once
+// The two garage states the driving components read: the vehicle shop's garage flag (its garage
+// view is open: cars are shown, not driven) and the first-style garage's open flag (its shop is
+// open: the car's headlights are switched off). Hook point: both garages come later; until then
+// neither is ever open, and these read false.
+namespace td {
+
+// VehicleSelection.garageOnFlag.
+inline bool VehicleShopGarageOn() { return false; }
+// SelectionUI.isInIap.
+inline bool FirstGarageOpen() { return false; }
+
+}  // namespace td

@@ -1,0 +1,7 @@
+#include "game/driving/movement.h"
+
+namespace td {
+
+void Movement::Update() { transform()->SetPosition(transform()->position() + movementVector * Time::deltaTime()); }
+
+}  // namespace td

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a command that needs a display and OpenGL: as it is when a display exists, else under a
+# virtual X server (xvfb-run picks a free server number). Mesa draws in software either way
+# unless the caller set LIBGL_ALWAYS_SOFTWARE itself, so pixel checks are the same everywhere.
+set -u
+export LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-1}
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$@"
+fi
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "gl_run.sh: no display and no xvfb-run; install xvfb" >&2
+  exit 1
+fi
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"

@@ -1,0 +1,76 @@
+// The bot plays real levels headless from boot with a finger's input; and a car that keeps
+// crashing loses its level by hits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/bot/autoplay.h"
+#include "content/levels/level_hud.h"
+#include "level_fixture.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace td {
+namespace {
+
+class BotTest : public test::LevelTest {};
+
+TEST_F(BotTest, WinsTheTutorialAndTheNextLevel) {
+    SceneManager::LoadScene(0);
+    for (int level = 1; level <= 2; ++level) {
+        bot::LevelReport report;
+        ASSERT_TRUE(bot::PlayLevel(*world, report));
+        std::printf("%s\n", bot::FormatReport(report).c_str());
+        EXPECT_EQ(report.id, level);
+        EXPECT_TRUE(report.won) << bot::FormatReport(report);
+        EXPECT_EQ(report.livesLeft, 3);
+        EXPECT_GT(report.seconds, 15.f);
+        if (level == 1) {
+            ASSERT_TRUE(bot::ContinueToNextLevel(*world));
+        }
+    }
+    EXPECT_EQ(Keys::MainLevelNo.Get(), 2);
+}
+
+TEST_F(BotTest, ABonusLevelCountsItsCoins) {
+    ASSERT_TRUE(BootToLevel(4));
+    bot::LevelReport report;
+    ASSERT_TRUE(bot::PlayLevel(*world, report));
+    EXPECT_TRUE(report.won) << bot::FormatReport(report);
+    EXPECT_GE(report.coins, 15) << bot::FormatReport(report);
+}
+
+class LossByHits : public test::LevelTest {};
+
+// Three hard crashes into walls across the road, each knocked away once hit, with a run-up of
+// well over a second between them: the life icons go 2, 1, 0 and the third crash loses the level.
+TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
+    ASSERT_TRUE(BootToLevel(2));
+    GamePlay* play = GamePlay::instance;
+    std::vector<GameObject*> walls;
+    for (float z : {22.f, 42.f, 62.f}) {
+        GameObject* wall = GameObject::Create("TestWall");
+        wall->transform()->SetPosition({0, 1, z});
+        wall->AddComponent<BoxCollider>()->size = {12, 2, 1};
+        walls.push_back(wall);
+    }
+    GameObject* control = UiAutomation::Find(content::kSteeringControlName);
+    ASSERT_TRUE(UiAutomation::Press(control).ok());
+    for (int crash = 1; crash <= 3; ++crash) {
+        SCOPED_TRACE(crash);
+        ASSERT_TRUE(RunUntil([&] { return play->lives == 3 - crash; }, 10)) << "no hit";
+        int shown = 0;
+        for (const Ref<Image>& icon : play->lifeImg) shown += icon && icon->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 3 - crash);
+        Destroy(walls[static_cast<size_t>(crash - 1)]);
+    }
+    world->RunFrames(3);
+    EXPECT_EQ(GameManager::instance->gameState, GameStates::LevelComplete);
+    EXPECT_FALSE(GameManager::instance->_levelBool);
+    EXPECT_EQ(Keys::MainLevelNo.Get(), 1);  // a lost level is played again
+}
+
+}  // namespace
+}  // namespace td

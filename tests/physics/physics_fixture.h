@@ -1,0 +1,79 @@
+#pragma once
+// Small physics scenes for the tests: a ground, boxes, spheres, and a behaviour that records
+// every trigger and collision callback it hears.
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "platform/physics.h"
+
+namespace td::test {
+
+struct PhysicsEvent {
+    std::string listener;  // object whose behaviour heard it
+    std::string kind;      // "TriggerEnter", "CollisionStay", ...
+    std::string other;     // the other collider's object
+    Vector3 relativeVelocity;
+    int64_t step = 0;
+};
+
+struct PhysicsLog {
+    std::vector<PhysicsEvent> events;
+    int Count(const std::string& listener, const std::string& kind) const {
+        int n = 0;
+        for (const auto& e : events) n += (e.listener == listener && e.kind == kind) ? 1 : 0;
+        return n;
+    }
+    const PhysicsEvent* First(const std::string& listener, const std::string& kind) const {
+        for (const auto& e : events) {
+            if (e.listener == listener && e.kind == kind) return &e;
+        }
+        return nullptr;
+    }
+};
+
+class PhysicsListener : public Behaviour {
+public:
+    PhysicsLog* log = nullptr;
+    std::function<void(const std::string& kind, GameObject* other)> react;
+
+    void OnTriggerEnter(Collider& c) override { Note("TriggerEnter", c.gameObject(), {}); }
+    void OnTriggerStay(Collider& c) override { Note("TriggerStay", c.gameObject(), {}); }
+    void OnTriggerExit(Collider& c) override { Note("TriggerExit", c.gameObject(), {}); }
+    void OnCollisionEnter(const Collision& c) override { Note("CollisionEnter", c.gameObject, c.relativeVelocity); }
+    void OnCollisionStay(const Collision& c) override { Note("CollisionStay", c.gameObject, c.relativeVelocity); }
+    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c.gameObject, c.relativeVelocity); }
+
+private:
+    void Note(const std::string& kind, GameObject* other, Vector3 v) {
+        if (log) log->events.push_back({gameObject()->name, kind, other ? other->name : "?", v, World::Current().time.fixedStepCount});
+        if (react) react(kind, other);
+    }
+};
+
+inline GameObject* MakeStaticBox(const std::string& name, Vector3 position, Vector3 size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+}
+
+// The ground: a 200 x 1 x 200 box whose top is at y = 0.
+inline GameObject* MakeGround() { return MakeStaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200}); }
+
+inline Rigidbody* MakeDynamicBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(), float mass = 1.f) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    go->AddComponent<BoxCollider>()->size = size;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    return rb;
+}
+
+inline PhysicsListener* Listen(GameObject* go, PhysicsLog& log) {
+    auto* l = go->AddComponent<PhysicsListener>();
+    l->log = &log;
+    return l;
+}
+
+}  // namespace td::test
