@@ -23,11 +23,15 @@
 //   Bullet steps: a callback may create, destroy, move, enable or disable anything.
 // - Every callback goes to the enabled behaviours of the collider's object and, when the collider
 //   belongs to a body on another object, of the body's object. Disabled behaviours and inactive
-//   objects get nothing.
+//   objects get nothing. Pairs go out in the order their colliders joined the world, the side
+//   that joined first hearing first; both sides hear an event while both colliders exist, even
+//   when the first side's callback took one of them out of the world.
 // - A collider leaves the world when it is disabled, its object is deactivated or destroyed, or
-//   its body's object is deactivated. Pairs it was in then end: the other side gets its Exit
-//   callback at once (at the end of the current delivery when it happens inside one). An object
-//   that becomes active again is added back at the next step.
+//   its body's object is deactivated. A pair whose collider left before its turn is skipped.
+//   Pairs it was in end with an Exit to both sides' running behaviours: within the delivery when
+//   it left during one, else in the delivery after the next step. A destroyed collider's pairs
+//   end without Exit (there is nothing left to name). An object that becomes active again joins
+//   at the next step and its pairs enter again.
 // - Enter is reported in the step in which the pair first touches, with the velocities the two
 //   bodies had before that step (the closing speed of the impact, not what is left after it).
 // - The Collision and Collider passed to a callback, and the pointers inside them, are valid only
@@ -146,6 +150,7 @@ public:
         Pending(const Pending&) {}
         Pending& operator=(const Pending&) { return *this; }
         Vector3 force, torque, impulse, angularImpulse;
+        Vector3 angularAcceleration, angularVelocityChange;  // torques that ignore the inertia
         std::vector<std::pair<Vector3, Vector3>> forcesAtPoint;    // force, point
         std::vector<std::pair<Vector3, Vector3>> impulsesAtPoint;  // impulse, point
         bool hasMovePosition = false, hasMoveRotation = false;
@@ -154,6 +159,7 @@ public:
         int sleepRequest = 0;  // -1 sleep, +1 wake
         void Clear() {
             force = torque = impulse = angularImpulse = Vector3::zero();
+            angularAcceleration = angularVelocityChange = Vector3::zero();
             forcesAtPoint.clear();
             impulsesAtPoint.clear();
             hasMovePosition = hasMoveRotation = false;
@@ -230,7 +236,7 @@ struct ContactPoint {
 
 // What a collision callback receives; everything in it describes the OTHER side.
 struct Collision {
-    GameObject* gameObject = nullptr;  // the other collider's object
+    GameObject* gameObject = nullptr;  // the other body's object (the collider's own if it has no body)
     Transform* transform = nullptr;    // the other body's transform (the collider's if static)
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;    // null for a static collider

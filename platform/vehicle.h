@@ -144,7 +144,7 @@ protected:
 // A steering wheel (or steering pad) that is also a hold button: dragging sideways steers,
 // `steeringRange` pixels from the press point give full lock. Released, it returns to centre
 // (at once, or at returnSpeed per second). The element turns with the steering.
-class SteeringWheel : public DrivingButton, public IDragHandler {
+class SteeringWheel : public DrivingButton, public IInitializePotentialDragHandler, public IDragHandler {
 public:
     float steeringRange = 150.f;       // pixels of drag for full lock
     float returnSpeed = 0.f;           // per second; 0 = at once
@@ -153,18 +153,20 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
+    void OnInitializePotentialDrag(PointerEventData& eventData) override;  // steers from the first pixel
     void OnDrag(PointerEventData& eventData) override;
     void Update() override;
 };
 
 // A joystick: the pointer's offset from the press point over `radius` pixels, per axis -1..1.
-class DrivingJoystick : public DrivingButton, public IDragHandler {
+class DrivingJoystick : public DrivingButton, public IInitializePotentialDragHandler, public IDragHandler {
 public:
     float radius = 100.f;
     float inputHorizontal = 0.f;
     float inputVertical = 0.f;
 
     void OnPointerDown(PointerEventData& eventData) override;
+    void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 };

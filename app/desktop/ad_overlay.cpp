@@ -61,12 +61,18 @@ AdOverlay* AdOverlay::Open(Kind kind, const std::string& placement, float second
     GameObject* screen = Box("AdScreen", top, {0, 80}, {900, 900});
     Fill(screen, kScreen, false);
     Fill(Box("AdBand", screen->transform(), {0, -250}, {900, 160}), kScreenBand, false);
-    Label("AdPitch", screen->transform(), "TapDrive\nDrive. Park. Win.", 96, {0, 120}, {860, 400});
+    Label("AdPitch", screen->transform(), "TapDrive\nDrive. Park. Win.", 80, {0, 120}, {860, 400});
     Label("AdPlacement", screen->transform(), placement, 44, {0, -250}, {860, 120})->color = {0.1f, 0.1f, 0.2f, 1};
 
     overlay = root->AddComponent<AdOverlay>();
     overlay->kind = kind;
-    overlay->remaining = std::max(0.f, seconds);
+    overlay->remaining = overlay->duration = std::max(0.f, seconds);
+    Fill(Box("AdProgressTrack", screen->transform(), {0, -420}, {900, 24}), {0.f, 0.f, 0.f, 0.35f}, false);
+    Image* bar = Fill(Box("AdProgress", screen->transform(), {0, -420}, {900, 24}), Color::white(), false);
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0.f;
+    overlay->progress = bar;
     overlay->onClosed = std::move(onClosed);
     overlay->countdownText = Label("AdCountdown", top, "", 64, {0, -560}, {1000, 120});
 
@@ -83,6 +89,7 @@ AdOverlay* AdOverlay::Open(Kind kind, const std::string& placement, float second
 }
 
 void AdOverlay::ShowCountdown() {
+    if (Image* bar = progress.get()) bar->fillAmount = duration > 0 ? 1.f - remaining / duration : 1.f;
     Text* text = countdownText.get();
     if (!text) return;
     const int seconds = static_cast<int>(std::ceil(remaining));

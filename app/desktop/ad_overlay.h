@@ -25,9 +25,11 @@ public:
 
     Kind kind = Kind::RewardedVideo;
     float remaining = 0;  // seconds of countdown left
+    float duration = 0;   // seconds the countdown started from
     bool closed = false;
     Ref<Text> countdownText;
     Ref<Text> closeLabel;
+    Ref<Image> progress;  // fills as the "video" plays
     std::function<void(bool completed)> onClosed;
 
     // Builds the overlay in the current World and starts its countdown.

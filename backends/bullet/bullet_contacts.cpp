@@ -176,10 +176,10 @@ void BulletPhysicsWorld::Impl::Deliver() {
                 continue;
             }
             Collision collision;
-            collision.gameObject = other->gameObject();
             collision.collider = other;
             collision.rigidbody = other->attachedRigidbody();
-            collision.transform = collision.rigidbody ? collision.rigidbody->transform() : other->transform();
+            collision.gameObject = collision.rigidbody ? collision.rigidbody->gameObject() : other->gameObject();
+            collision.transform = collision.gameObject->transform();
             const Vector3 vSelf = side == 0 ? e.velocityA : e.velocityB;
             const Vector3 vOther = side == 0 ? e.velocityB : e.velocityA;
             collision.relativeVelocity = vSelf - vOther;

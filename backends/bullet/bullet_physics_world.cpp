@@ -521,6 +521,16 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             body.applyTorqueImpulse(ToBt(p.angularImpulse));
             pushed = true;
         }
+        if (p.angularAcceleration.sqrMagnitude() > 0.f) {
+            // The torque that gives this angular acceleration, whatever the inertia.
+            const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+            if (std::fabs(invInertia.determinant()) > 1e-12f) body.applyTorque(invInertia.inverse() * ToBt(p.angularAcceleration));
+            pushed = true;
+        }
+        if (p.angularVelocityChange.sqrMagnitude() > 0.f) {
+            body.setAngularVelocity(body.getAngularVelocity() + ToBt(p.angularVelocityChange) * body.getAngularFactor());
+            pushed = true;
+        }
         const btVector3 com = body.getCenterOfMassPosition();
         for (const auto& [force, point] : p.forcesAtPoint) body.applyForce(ToBt(force), ToBt(point) - com);
         for (const auto& [impulse, point] : p.impulsesAtPoint) body.applyImpulse(ToBt(impulse), ToBt(point) - com);

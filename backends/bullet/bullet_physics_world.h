@@ -2,7 +2,8 @@
 // The physics world on Bullet: rigid bodies, compound colliders, triggers, contact and trigger
 // callbacks, rays, and the raycast vehicles of VehicleController. One per World (created on first
 // use through PhysicsWorld::Get()). Limits: colliders on children of a body are placed by their
-// pose relative to the body when the body is (re)built, not followed afterwards; one friction and
+// pose relative to the body when the body is (re)built, not followed afterwards; a collider moved
+// under another body by SetParent keeps its body until it is enabled again; one friction and
 // bounciness per body (its first collider's material).
 #include <memory>
 

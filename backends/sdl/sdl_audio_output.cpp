@@ -43,6 +43,13 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 int SdlAudioOutput::deviceRate() const { return mixer_.deviceRate(); }
 
+std::size_t SdlAudioOutput::VoiceCount() const {
+    SDL_LockAudioDevice(device_);
+    const std::size_t count = mixer_.VoiceCount();
+    SDL_UnlockAudioDevice(device_);
+    return count;
+}
+
 void SdlAudioOutput::Submit(const AudioEvent& event) {
     SDL_LockAudioDevice(device_);
     mixer_.Apply(event);

@@ -24,6 +24,8 @@ public:
     void Submit(const AudioEvent& event) override;
 
     int deviceRate() const;
+    // Voices in the mixer now (taken under the device lock).
+    std::size_t VoiceCount() const;
     std::string deviceName;
 
 private:

@@ -5,6 +5,7 @@
 #include "content/levels/hazard_builders.h"
 #include "content/levels/mesh_kit.h"
 #include "content/levels/scenery_builders.h"
+#include "game/driving/rotate.h"
 #include "game/flow/car_position.h"
 #include "game/flow/end_level_location.h"
 #include "game/flow/level.h"
@@ -93,6 +94,7 @@ void BuildCoin(const CoinData& coin, int index, Transform* parent, const std::sh
     auto* trigger = go->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = 0.7f;
+    go->AddComponent<Rotate>();  // coins spin where they stand
     auto* resource = go->AddComponent<GameResource>();
     resource->value = coin.value;
     if (coinParticle) resource->coinParticle = coinParticle;

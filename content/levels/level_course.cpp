@@ -71,7 +71,7 @@ void BuildCarCamera(GamePlay& play) {
     go->tag = "MainCamera";
     go->transform()->SetPosition({0, 4, -8});
     auto* camera = go->AddComponent<Camera>();
-    camera->fieldOfView = 55.f;
+    camera->fieldOfView = 58.f;
     camera->farClipPlane = 600.f;
     go->AddComponent<PostProcessing>();
     auto* follow = go->AddComponent<FollowCamera>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/levels/hud_sprites.h"
 #include "content/ui/ui_kit.h"
 #include "game/driving/brake_on_release_controls.h"
 #include "game/flow/game_play.h"
@@ -31,16 +32,24 @@ Image* MakeImage(const std::string& name, Transform* parent, Color color, Vector
     return image;
 }
 
-// The round steering pad: hold it to drive, drag sideways to steer, lift to brake.
+// The round steering pad: hold it to drive, drag sideways to steer, lift to brake. It looks like
+// a steering wheel: a rim, three spokes and a hub.
 GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
-    Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 70), {0, -660}, {560, 560}, true);
+    Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 40), {0, -640}, {520, 520}, true);
+    pad->sprite = DiscSprite();
+    pad->type = ImageType::Simple;
     GameObject* go = pad->gameObject();
-    MakeImage("Rim", go->transform(), Color::FromBytes(255, 255, 255, 200), {0, 0}, {440, 440});
-    MakeImage("Hub", go->transform(), Palette::Sky, {0, 0}, {180, 180});
+    Image* rim = MakeImage("Rim", go->transform(), Color::FromBytes(40, 44, 60, 235), {0, 0}, {480, 480});
+    rim->sprite = RingSprite();
+    rim->type = ImageType::Simple;
     for (int spoke = 0; spoke < 3; ++spoke) {
-        const float a = Mathf::Deg2Rad * (90.f + 120.f * static_cast<float>(spoke));
-        MakeImage("Spoke", go->transform(), Palette::Sky, {120.f * std::cos(a), 120.f * std::sin(a)}, {70, 70});
+        const float a = Mathf::Deg2Rad * (-90.f + 120.f * static_cast<float>(spoke));
+        Image* bar = MakeImage("Spoke", go->transform(), Color::FromBytes(40, 44, 60, 235), {105.f * std::cos(a), 105.f * std::sin(a)}, {190, 46});
+        bar->gameObject()->transform()->SetLocalEulerAngles({0, 0, Mathf::Rad2Deg * a});
     }
+    Image* hub = MakeImage("Hub", go->transform(), Palette::Sky, {0, 0}, {150, 150});
+    hub->sprite = DiscSprite();
+    hub->type = ImageType::Simple;
     auto* button = go->AddComponent<Button>();
     auto* wheel = go->AddComponent<SteeringWheel>();
     wheel->steeringRange = 220.f;
@@ -64,12 +73,14 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
 
 void BuildLives(GamePlay& play, Transform* canvas) {
     GameObject* health = GameObject::CreateUI("Health", canvas);
-    Place(health, {-330, 840}, {420, 140});
+    Place(health, {-330, 700}, {420, 140});
     play.lifeImg.clear();
     for (int i = 0; i < play.lives; ++i) {
         GameObject* slot = GameObject::CreateUI("Life" + std::to_string(i), health->transform());
         Place(slot, {-130.f + 130.f * static_cast<float>(i), 0}, {120, 120});
-        Image* heart = MakeImage("Heart", slot->transform(), Palette::Pink, {0, 0}, {110, 110});
+        Image* heart = MakeImage("Heart", slot->transform(), Color::FromBytes(255, 59, 92), {0, 0}, {110, 110});
+        heart->sprite = HeartSprite();
+        heart->type = ImageType::Simple;
         GameObject* particle = GameObject::CreateUI("particle", slot->transform());
         Place(particle, {0, 0}, {160, 160});
         particle->AddComponent<ParticleSystem>()->loop = false;
@@ -127,7 +138,7 @@ LevelHud BuildLevelHud(GamePlay& play) {
     BuildLives(play, c);
     BuildGear(play, c);
 
-    Text* hold = MakeLabel("HoldToDrive", c, "HOLD TO DRIVE", TypeSize::Heading, Palette::White, {0, -300}, {900, 120});
+    Text* hold = MakeLabel("HoldToDrive", c, "< DRAG TO STEER >", TypeSize::Body, Palette::White, {0, -320}, {900, 90});
     hold->gameObject()->SetActive(false);  // shown by the car's level view
     hud.holdHint = hold->gameObject();
     play.onBoarding = hud.holdHint;
@@ -138,9 +149,9 @@ LevelHud BuildLevelHud(GamePlay& play) {
     release->gameObject()->SetActive(false);
     hud.releaseHint = release->gameObject();
 
-    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {380, 600}, {260, 130}, TypeSize::Body);
+    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {-400, 575}, {240, 110}, TypeSize::Body);
     play.carSelectionButton = garage->gameObject();
-    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {380, 450}, {260, 130}, TypeSize::Body);
+    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {-140, 575}, {240, 110}, TypeSize::Body);
     play.steerSelectionButton = wheels->gameObject();
 
     GameObject* panel = MakeBackdrop("levelUpPanel", c, Palette::NightShade, false);

@@ -30,13 +30,15 @@ void BuildUpperPanel(const HubScreenContext& hub) {
 // The menu over the level before the first touch: the hint and the settings button.
 void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
     GameObject* menu = MakeGroup("ui_MainMenu", hub.canvas, false);
-    GameObject* hint = MakePanel("tapToPlay", menu->transform(), Palette::NightShade, {0, 330}, {820, 260});
+    GameObject* hint = MakePanel("tapToPlay", menu->transform(), Palette::NightShade, {0, 190}, {820, 260});
     MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40}, {800, 110});
     MakeLabel("SubHint", hint->transform(), "Steer with your finger, release to brake", TypeSize::Small,
               Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
     Button* settings =
         MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {380, kTop - 230}, {260, 110}, 40);
     BindSetActive(settings, settingsPanel, true);
+    // The first steering touch starts play: the menu gives way to the in-level overlay.
+    hub.gm->onStartEvent.AddPersistent<GameObject>(menu, "SetActive", [](GameObject& g) { g.SetActive(false); });
     hub.ui->ui_MainMenu = menu;
     hub.ui->tapToPlay = hint;
     hub.ui->settingsBtn = settings->gameObject();
@@ -46,8 +48,9 @@ void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
 void BuildGameplayOverlay(const HubScreenContext& hub) {
     GameObject* overlay = MakeGroup("ui_Gameplay", hub.canvas, false);
     Button* restart =
-        MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {-380, kTop - 230}, {260, 110}, 40);
+        MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {-380, kTop - 400}, {260, 110}, 40);
     restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
+    hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive", [](GameObject& g) { g.SetActive(true); });
     hub.ui->ui_Gameplay = overlay;
     hub.ui->restartButton = restart->gameObject();
 

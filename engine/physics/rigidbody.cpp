@@ -44,12 +44,12 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    // Acceleration and VelocityChange ignore the inertia only approximately: they scale by mass.
+    // Acceleration (rad/s^2) and VelocityChange (rad/s) ignore the body's inertia.
     switch (mode) {
         case ForceMode::Force: pending.torque += torque; break;
-        case ForceMode::Acceleration: pending.torque += torque * mass; break;
+        case ForceMode::Acceleration: pending.angularAcceleration += torque; break;
         case ForceMode::Impulse: pending.angularImpulse += torque; break;
-        case ForceMode::VelocityChange: pending.angularImpulse += torque * mass; break;
+        case ForceMode::VelocityChange: pending.angularVelocityChange += torque; break;
     }
 }
 

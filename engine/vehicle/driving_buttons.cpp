@@ -39,6 +39,8 @@ void SteeringWheel::OnPointerUp(PointerEventData& eventData) {
     if (returnSpeed <= 0.f) steeringInput = 0.f;
 }
 
+void SteeringWheel::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+
 void SteeringWheel::OnDrag(PointerEventData& eventData) {
     if (!pointer_.down || steeringRange <= 0.f) return;
     steeringInput = Mathf::Clamp((eventData.position.x - pointer_.pressPosition.x) / steeringRange, -1.f, 1.f);
@@ -54,6 +56,8 @@ void DrivingJoystick::OnPointerDown(PointerEventData& eventData) {
     DrivingButton::OnPointerDown(eventData);
     inputHorizontal = inputVertical = 0.f;
 }
+
+void DrivingJoystick::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 void DrivingJoystick::OnDrag(PointerEventData& eventData) {
     if (!pointer_.down || radius <= 0.f) return;

@@ -126,6 +126,7 @@ void UiManager::PlayButtonMethod() {
     StartSequence(LoadScene());
     UpdateCashUI();
     ResetLevelFailScreen();
+    payoutStarted_ = false;  // a new level: its payout has not been made yet
 }
 
 void UiManager::Loading(bool value) {
@@ -242,7 +243,6 @@ Sequence UiManager::LevelCompleteDelay(float delay, bool levelBool) {
     SetInteractable(_btnPlayHardLevel, true);
     SetInteractable(_btnSkipHardLevel, true);
     coinMultiplier = 1;
-    payoutStarted_ = false;
 
     if (levelBool) {
         IsRetry = false;

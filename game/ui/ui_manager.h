@@ -130,8 +130,9 @@ private:
     bool IsHardLevelTurn() const;
     void ReplaySkipHint();
 
-    // True from the start of a payout until the end screen opens again: a second payout start
-    // on the same screen (a late multiplier reward after the plain payout) is refused.
+    // True from the start of a level's payout until the next level is prepared: a second payout
+    // for the same level (a late multiplier reward, or the end screen's collect after an instant
+    // win already paid) is refused.
     bool payoutStarted_ = false;
 };
 

@@ -52,7 +52,7 @@ TEST_F(WindowTest, OpensPortraitAndTheScreenFollowsAResize) {
     ASSERT_NE(handle, nullptr);
     SDL_SetWindowSize(handle, 600, 800);
     // The window manager of a virtual display answers at its own pace.
-    for (int i = 0; i < 200 && Screen::width() != 600; ++i) {
+    for (int i = 0; i < 600 && Screen::width() != 600; ++i) {
         SDL_Delay(5);
         world.RunFrames(1);
     }

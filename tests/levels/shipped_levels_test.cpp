@@ -2,7 +2,9 @@
 // bonus and night rhythm, and the level scene places each one with its car on its start mark.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
 
 #include "content/levels/course_builder.h"
 #include "content/levels/level_loader.h"
@@ -74,6 +76,13 @@ TEST_F(LevelPlacement, TheLevelScenePlacesEachLevelWithTheCarOnItsStart) {
         if (level.levelType == content::kNightLevelType) {
             ASSERT_TRUE(play->nightScene);
             EXPECT_EQ(play->nightScene->transform()->parent(), nullptr);
+            EXPECT_EQ(EnvSetting::ins->gameObject(), play->nightScene.get());
+        } else {
+            // The day environment of the level's kind, and the night one gone with its holder.
+            std::string kind = content::LevelTypeName(level.levelType);
+            kind[0] = static_cast<char>(std::toupper(kind[0]));
+            EXPECT_EQ(EnvSetting::ins->gameObject()->name, "Environment" + kind + "(Clone)");
+            EXPECT_FALSE(play->nightScene);
         }
         ASSERT_GT(play->_maxDistanceFromEndLevel, 10.f);
     }

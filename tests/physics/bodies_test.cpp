@@ -129,6 +129,15 @@ TEST(PhysicsBodies, ForcesAndImpulsesChangeTheVelocity) {
     world.RunFrames(2);
     EXPECT_NEAR(box->velocity.x, 2.f, 1e-4f);
     EXPECT_NEAR(box->velocity.z, 3.f, 1e-4f);
+    // Turning: a velocity change and an angular acceleration ignore the body's inertia.
+    box->angularDrag = 0.f;
+    box->AddTorque({0, 1.5f, 0}, ForceMode::VelocityChange);
+    world.RunFrames(2);
+    EXPECT_NEAR(box->angularVelocity.y, 1.5f, 1e-3f);
+    box->angularVelocity = Vector3::zero();
+    box->AddTorque({0, 2.f, 0}, ForceMode::Acceleration);  // 2 rad/s^2 for one 0.02 s step
+    world.RunFrames(2);
+    EXPECT_NEAR(box->angularVelocity.y, 0.04f, 1e-3f);
 }
 
 TEST(PhysicsBodies, DeactivatingAnObjectTakesItsBodyOutAndBackIn) {

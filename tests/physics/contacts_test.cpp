@@ -285,3 +285,35 @@ TEST(PhysicsContacts, SceneLoadsReplaceTheWorldsBodiesCleanly) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+// Records the object and collider a collision names.
+class NameListener : public Behaviour {
+public:
+    std::string object, collider;
+    void OnCollisionEnter(const Collision& c) override {
+        object = c.gameObject->name;
+        collider = c.collider->gameObject()->name;
+    }
+};
+
+TEST(PhysicsContacts, ACollisionNamesTheOtherBodysObjectAndTheColliderHit) {
+    World world;
+    // A parked car: its body on the root, its collider on a child.
+    GameObject* parked = GameObject::Create("ParkedCar");
+    parked->transform()->SetPosition({0, 0, 3});
+    parked->AddComponent<Rigidbody>()->useGravity = false;
+    GameObject::Create("Shell", parked->transform())->AddComponent<BoxCollider>();
+    Rigidbody* car = test::MakeDynamicBox("Car", {0, 0, 0});
+    car->useGravity = false;
+    car->velocity = {0, 0, 5};
+    auto* listener = car->gameObject()->AddComponent<NameListener>();
+    world.RunSeconds(1);
+    EXPECT_EQ(listener->object, "ParkedCar");
+    EXPECT_EQ(listener->collider, "Shell");
+}
+
+}  // namespace
+}  // namespace td

@@ -9,7 +9,7 @@
 
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/hidden_context.h"
-#include "backends/gl/png_file.h"
+#include "backends/stb/png_write.h"
 #include "engine/core/world.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
@@ -46,7 +46,7 @@ protected:
         const char* dir = std::getenv("TAPDRIVE_RENDER_PNG_DIR");
         if (dir && *dir && !name.empty()) {
             std::string error;
-            EXPECT_TRUE(gl::WritePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels_, error)) << error;
+            EXPECT_TRUE(WritePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels_, error)) << error;
         }
     }
 

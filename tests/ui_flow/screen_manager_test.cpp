@@ -151,6 +151,24 @@ TEST_F(UiFlowTest, PayoutPaysOnceEvenWhenAMultiplierRewardArrivesLate) {
     EXPECT_EQ(s.ui->mainCashText->text, "1,300");
 }
 
+// The instant win pays through the collect path at once; the end screen it opens afterwards
+// must not pay the same level again, on the first level or any later one.
+TEST_F(UiFlowTest, AnInstantWinPaysItsLevelOnce) {
+    Keys::CurrentCash.Set(1000);
+    BuildScreens();
+    EnterLevel();
+    for (int level = 1; level <= 2; ++level) {
+        const int before = Keys::CurrentCash.Get();
+        s.game->Jadu();
+        EXPECT_EQ(Keys::CurrentCash.Get(), before + 300) << "level " << level;
+        ASSERT_GE(RunUntil([&] { return Active(s.complete); }), 0);
+        UiAutomation::Tap(s.reject->gameObject());
+        world.RunFrames(1);
+        EXPECT_EQ(Keys::CurrentCash.Get(), before + 300) << "level " << level;
+        EnterLevelFromHubLoad();
+    }
+}
+
 // The plain payout and the multiplied one do not depend on the level number.
 class Coin3xTest : public UiFlowTest, public ::testing::WithParamInterface<int> {};
 

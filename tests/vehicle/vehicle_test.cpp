@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/input.h"
+#include "platform/ui.h"
 #include "vehicle/car_fixture.h"
 
 namespace td {
@@ -181,6 +183,43 @@ TEST(DrivingControls, ButtonsFeedTheInputRecordThroughTheOverridableStep) {
     EXPECT_EQ(car->vehicleInput.throttle, 0.f);
     EXPECT_EQ(car->vehicleInput.steering, 0.f) << "the wheel returns to centre";
     EXPECT_EQ(car->vehicleInput.handbrake, 1.f);
+}
+
+}  // namespace
+}  // namespace td
+
+namespace td {
+namespace {
+
+TEST(DrivingControls, TheFingerOnTheScreenSteersThroughTheInterface) {
+    World world;
+    VehicleController* car = test::MakeCar();
+    GameObject* canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* wheelObject = GameObject::CreateUI("Wheel", canvasObject->transform());
+    RectTransform* rt = wheelObject->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {100, 100};
+    rt->sizeDelta = {400, 400};
+    wheelObject->AddComponent<Image>();
+    auto* wheel = wheelObject->AddComponent<SteeringWheel>();
+    auto* controls = GameObject::CreateUI("Controls", canvasObject->transform())->AddComponent<MobileDrivingControls>();
+    controls->gasButton = wheel;
+    controls->steeringWheel = wheel;
+    controls->targetVehicle = car;
+    world.RunFrames(1);
+
+    InputFeed::PointerPressed({300, 300});
+    world.RunFrames(1);
+    EXPECT_TRUE(wheel->pressing());
+    EXPECT_EQ(car->vehicleInput.throttle, 1.f) << "holding the wheel drives";
+    InputFeed::PointerMoved({255, 300});  // 45 px left: no drag threshold, 0.3 of full lock
+    world.RunFrames(1);
+    EXPECT_NEAR(car->vehicleInput.steering, -0.3f, 1e-5f);
+    InputFeed::PointerReleased({255, 300});
+    world.RunFrames(1);
+    EXPECT_EQ(car->vehicleInput.throttle, 0.f);
+    EXPECT_EQ(car->vehicleInput.steering, 0.f);
 }
 
 }  // namespace

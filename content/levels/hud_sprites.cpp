@@ -1,0 +1,61 @@
+#include "content/levels/hud_sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace td::content {
+
+namespace {
+
+constexpr int kSize = 128;
+
+// `inside(x, y)` gives a signed distance in pixels (negative inside) for x, y in -1..1 scaled by
+// half the size; a one-pixel ramp smooths the edge.
+SpriteHandle Draw(const char* name, const std::function<float(float, float)>& distance) {
+    auto pixels = std::make_shared<std::vector<uint8_t>>(kSize * kSize * 4);
+    const float half = kSize / 2.f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Rows run from the top: flip so that +y is up in the shape's own terms.
+            const float px = (x + 0.5f - half) / half, py = (half - (y + 0.5f)) / half;
+            const float alpha = std::clamp(0.5f - distance(px, py) * half, 0.f, 1.f);
+            uint8_t* p = pixels->data() + (y * kSize + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(alpha * 255.f));
+        }
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->width = sprite->height = kSize;
+    sprite->pixels = std::move(pixels);
+    return sprite;
+}
+
+}  // namespace
+
+SpriteHandle DiscSprite() {
+    static const SpriteHandle disc = Draw("Disc", [](float x, float y) { return std::hypot(x, y) - 0.97f; });
+    return disc;
+}
+
+SpriteHandle RingSprite() {
+    static const SpriteHandle ring = Draw("Ring", [](float x, float y) { return std::fabs(std::hypot(x, y) - 0.85f) - 0.12f; });
+    return ring;
+}
+
+SpriteHandle HeartSprite() {
+    // The heart curve (x^2 + y^2 - 1)^3 - x^2 y^3 = 0, scaled into the square; its value is
+    // turned into a rough distance by its size.
+    static const SpriteHandle heart = Draw("Heart", [](float x, float y) {
+        const float hx = x * 1.25f, hy = y * 1.25f + 0.15f;
+        const float a = hx * hx + hy * hy - 1.f;
+        const float f = a * a * a - hx * hx * hy * hy * hy;
+        return f * 0.35f;
+    });
+    return heart;
+}
+
+}  // namespace td::content
