@@ -1,10 +1,10 @@
-// The stress course through the engine: game objects with Rigidbody and colliders, one
-// behaviour per coin, mover, rotator and gate doing exactly the course's per-frame rule, and the
-// car on the VehicleController driven by the course's fixed input. Compare with
-// bench_stress_course_direct (the same course straight on Bullet).
-//
-// The course behaviours below are deliberately plain stand-ins; to run the game's own
-// components instead, build the same objects with them in MakeCoin/MakeMover/... .
+// The stress course through the engine: game objects with Rigidbody and colliders, the car on
+// the VehicleController driven by the course's fixed input, and the game's own components where
+// they do exactly the course's per-frame rule: swinging movers are PingPongMovement (3 sin 2t on
+// local x, under a holder at the base), rotators are Rotate (100 degrees per second about y),
+// gates are ParkingGate (closed 5 s, opening over 1 s, open 5 s, closing over 1 s). The game's
+// coin pulls itself with a 1 s tween rather than the course's 20 % step, so coins keep a course
+// behaviour of their own. Compare with bench_stress_course_direct (the same course on Bullet).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,9 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "game/driving/parking_gate.h"
+#include "game/driving/ping_pong_movement.h"
+#include "game/driving/rotate.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "stress_course_layout.h"
@@ -42,22 +45,6 @@ public:
         ++tally->pickups;
         gameObject()->SetActive(false);
     }
-};
-
-class CourseMover : public Behaviour {
-public:
-    Vector3 base;
-    void Update() override { transform()->SetPosition(base + Vector3{c::MoverOffset(Time::time()), 0, 0}); }
-};
-
-class CourseRotator : public Behaviour {
-public:
-    void Update() override { transform()->SetRotation(Quaternion::AngleAxis(c::RotatorAngle(Time::time()), Vector3::up())); }
-};
-
-class CourseGate : public Behaviour {
-public:
-    void Update() override { transform()->SetRotation(Quaternion::AngleAxis(c::GateAngle(Time::time()), Vector3::forward())); }
 };
 
 // The course's fixed input, written into the car's input record at every physics step.
@@ -139,11 +126,25 @@ void BuildCourse(Tally& tally) {
         logic->tally = &tally;
     }
     for (int i = 0; i < c::kMovers; ++i) {
-        const Vector3 base{c::MoverX(i), c::kSmallBoxY, c::MoverZ(i)};
-        MakeKinematic("Mover", base)->AddComponent<CourseMover>()->base = base;
+        GameObject* holder = GameObject::Create("MoverBase");
+        holder->transform()->SetPosition({c::MoverX(i), c::kSmallBoxY, c::MoverZ(i)});
+        GameObject* mover = MakeKinematic("Mover", holder->transform()->position());
+        mover->transform()->SetParent(holder->transform(), true);
+        auto* swing = mover->AddComponent<PingPongMovement>();
+        swing->type = PingPongMovement::Type::positon;
+        swing->axis = PingPongMovement::Axis::x;
+        swing->targetValue = 3.f;
+        swing->speed = 2.f;
     }
-    for (int i = 0; i < c::kRotators; ++i) MakeKinematic("Rotator", {c::RotatorX(i), c::kSmallBoxY, c::RotatorZ(i)})->AddComponent<CourseRotator>();
-    for (int i = 0; i < c::kGates; ++i) MakeKinematic("Gate", {c::GateX(i), c::kSmallBoxY, c::GateZ(i)})->AddComponent<CourseGate>();
+    for (int i = 0; i < c::kRotators; ++i) {
+        MakeKinematic("Rotator", {c::RotatorX(i), c::kSmallBoxY, c::RotatorZ(i)})->AddComponent<Rotate>();
+    }
+    for (int i = 0; i < c::kGates; ++i) {
+        GameObject* gate = MakeKinematic("Gate", {c::GateX(i), c::kSmallBoxY, c::GateZ(i)});
+        auto* cycle = gate->AddComponent<ParkingGate>();
+        cycle->anim = gate->transform();
+        cycle->spikeHurdles = false;
+    }
 }
 
 void BM_StressCourseEngine(benchmark::State& state) {

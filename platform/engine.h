@@ -152,17 +152,17 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++poseVersion_;
+        PoseChanged();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) {
         localRotation_ = Quaternion::Euler(e);
-        ++poseVersion_;
+        PoseChanged();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
-        ++poseVersion_;
+        PoseChanged();
     }
 
     Vector3 position() const;
@@ -213,12 +213,32 @@ public:
     // changes of a RectTransform are not counted.
     uint32_t poseVersion() const { return poseVersion_; }
 
+    // The physics world's mark on a transform that static colliders sit on: every change of this
+    // transform's own pose is reported at once to the one watcher, with the mark, so the physics
+    // step visits only what moved (changes through a parent are the watcher's to find). A copy
+    // starts unmarked; a stale mark is the watcher's to ignore.
+    struct PoseWatch {
+        int32_t index = -1;
+        uint32_t generation = 0;
+    };
+    void SetPoseWatch(PoseWatch watch) { poseWatch_ = watch; }
+    PoseWatch poseWatch() const { return poseWatch_; }
+    using PoseWatcher = void (*)(PoseWatch);
+    static void SetPoseWatcher(PoseWatcher watcher) { poseWatcher_ = watcher; }
+
 protected:
+    void PoseChanged() {
+        ++poseVersion_;
+        if (poseWatch_.index >= 0 && poseWatcher_) poseWatcher_(poseWatch_);
+    }
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool isRect_ = false;
     uint32_t poseVersion_ = 0;
+    PoseWatch poseWatch_;
+    static inline PoseWatcher poseWatcher_ = nullptr;
 
 private:
     friend class GameObject;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "backends/bullet/bullet_world_state.h"
 #include "platform/log.h"
@@ -76,14 +77,45 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return owner_.LayersMeet((fa >> kLayerShift) & 31, (fb >> kLayerShift) & 31);
 }
 
+namespace {
+// The physics worlds alive, for the transforms' pose watches: a watch names its world by the
+// generation of the statics list that set it (generations are never reused).
+std::vector<BulletPhysicsWorld::Impl*>& LiveWorlds() {
+    static std::vector<BulletPhysicsWorld::Impl*> live;
+    return live;
+}
+uint32_t NextWatchGeneration() {
+    static uint32_t next = 0;
+    return ++next;
+}
+void OnPoseWatch(Transform::PoseWatch watch) {
+    for (BulletPhysicsWorld::Impl* w : LiveWorlds()) {
+        if (w->watchGeneration == watch.generation) {
+            w->OnWatchedMove(watch.index);
+            return;
+        }
+    }
+}
+}  // namespace
+
 BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders are few to move: their boxes are refreshed when they move, not every step.
     world.setForceUpdateAllAabbs(false);
+    LiveWorlds().push_back(this);
+    Transform::SetPoseWatcher(&OnPoseWatch);
+}
+
+void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
+    if (group < 0 || static_cast<size_t>(group) >= groupQueued.size() || groupQueued[static_cast<size_t>(group)]) return;
+    groupQueued[static_cast<size_t>(group)] = 1;
+    movedGroups.push_back(group);
 }
 
 BulletPhysicsWorld::Impl::~Impl() {
+    auto& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (VehicleSlot& v : vehicles) RemoveVehicleObjects(v);
     for (ColliderSlot& s : colliders) {
         if (s.object && s.inWorld) world.removeCollisionObject(s.object.get());
@@ -394,17 +426,46 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
         staticSlots.clear();
         bodySlots.clear();
         statics.clear();
+        watchGroups.clear();
+        parentedStatics.clear();
+        movedGroups.clear();
+        watchGeneration = NextWatchGeneration();
+        std::unordered_map<const Transform*, int> groupOf;
         for (size_t i = 0; i < colliders.size(); ++i) {
             const ColliderSlot& s = colliders[i];
             if (!s.collider || !s.resolved) continue;
             (s.body < 0 ? staticSlots : bodySlots).push_back(static_cast<int>(i));
             if (s.body < 0) {
-                statics.push_back(StaticWatch{static_cast<int>(i), s.collider, s.transform, s.key.kind,
-                                              FieldsOf(*s.collider, s.key.kind), s.chain});
+                Transform* t = const_cast<Transform*>(s.transform);
+                const int index = static_cast<int>(statics.size());
+                statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind,
+                                              FieldsOf(*s.collider, s.key.kind), s.chain, t->parent() != nullptr});
+                auto [at, added] = groupOf.try_emplace(t, static_cast<int>(watchGroups.size()));
+                if (added) {
+                    watchGroups.emplace_back();
+                    t->SetPoseWatch({at->second, watchGeneration});
+                }
+                watchGroups[static_cast<size_t>(at->second)].push_back(index);
+                if (t->parent()) parentedStatics.push_back(index);
             }
         }
+        groupQueued.assign(watchGroups.size(), 0);
+        fieldCursor = 0;
+        checkAllStatics = true;  // moves made before the marks were set
         staticListDirty = false;
     }
+}
+
+bool BulletPhysicsWorld::Impl::CheckStatic(StaticWatch& w) {
+    if (!(FieldsOf(*w.collider, w.kind) == w.fields)) return false;
+    // Its transform (or a parent) changed: placed again.
+    const uint64_t chain = PoseChain(w.transform);
+    if (chain == w.chain) return true;
+    w.chain = chain;
+    ColliderSlot& s = colliders[static_cast<size_t>(w.slot)];
+    s.chain = chain;
+    PlaceStatic(s);
+    return true;
 }
 
 void BulletPhysicsWorld::Impl::PlaceStatic(ColliderSlot& s) {
@@ -419,19 +480,36 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     ProcessPending();
     // Shapes whose fields changed are rebuilt (the object's scale is read when it joins); static
     // colliders that the game moved are placed anew. One pass over each list.
-    for (StaticWatch& w : statics) {
-        if (!(FieldsOf(*w.collider, w.kind) == w.fields)) {
-            pendingResolve.push_back(w.slot);
-            continue;
+    bool reparented = false;
+    if (checkAllStatics) {
+        for (StaticWatch& w : statics) {
+            if (!CheckStatic(w)) pendingResolve.push_back(w.slot);
         }
-        // Its transform (or a parent) changed: placed again.
-        const uint64_t chain = PoseChain(w.transform);
-        if (chain == w.chain) continue;
-        w.chain = chain;
-        ColliderSlot& s = colliders[static_cast<size_t>(w.slot)];
-        s.chain = chain;
-        PlaceStatic(s);
+        checkAllStatics = false;
+    } else {
+        for (int group : movedGroups) {
+            for (int index : watchGroups[static_cast<size_t>(group)]) {
+                StaticWatch& w = statics[static_cast<size_t>(index)];
+                if (!CheckStatic(w)) pendingResolve.push_back(w.slot);
+                // Moved under a parent (or out from one): the list of parented statics changes.
+                reparented = reparented || (w.transform->parent() != nullptr) != w.parented;
+            }
+        }
+        for (int index : parentedStatics) {
+            StaticWatch& w = statics[static_cast<size_t>(index)];
+            if (!CheckStatic(w)) pendingResolve.push_back(w.slot);
+        }
+        // A slice of the list has its shape fields compared.
+        const size_t slice = statics.empty() ? 0 : (statics.size() + kFieldSliceSteps - 1) / kFieldSliceSteps;
+        for (size_t k = 0; k < slice; ++k) {
+            StaticWatch& w = statics[fieldCursor];
+            fieldCursor = (fieldCursor + 1) % statics.size();
+            if (!(FieldsOf(*w.collider, w.kind) == w.fields)) pendingResolve.push_back(w.slot);
+        }
     }
+    for (int group : movedGroups) groupQueued[static_cast<size_t>(group)] = 0;
+    movedGroups.clear();
+    if (reparented) staticListDirty = true;
     for (int slot : bodySlots) {
         const ColliderSlot& s = colliders[static_cast<size_t>(slot)];
         if (FieldsChanged(*s.collider, s.key)) pendingResolve.push_back(slot);
@@ -495,6 +573,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             body.activate();
+            b.teleported = true;
         }
         if (!(rb.velocity == b.writtenVelocity)) {
             body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
@@ -585,6 +664,7 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
         b.writtenChain = PoseChain(rb.transform());
         b.writtenVelocity = rb.velocity;
         b.writtenAngular = rb.angularVelocity;
+        b.teleported = false;
         p.Clear();
     }
 }

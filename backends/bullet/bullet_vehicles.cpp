@@ -165,6 +165,13 @@ void BulletPhysicsWorld::Impl::PinVehicles() {
     for (VehicleSlot& s : vehicles) {
         if (!s.vehicle || !s.raycast || !s.builtOn) continue;
         auto* chassis = const_cast<btRigidBody*>(s.builtOn);
+        // Placed by the game (its transform, MovePosition): it lets go and settles anew there.
+        if (s.body >= 0 && bodies[static_cast<size_t>(s.body)].teleported) {
+            s.pinned = false;
+            s.restSteps = 0;
+            s.lastHeight = chassis->getWorldTransform().getOrigin().y();
+            continue;
+        }
         const float height = chassis->getWorldTransform().getOrigin().y();
         const bool still = std::fabs(height - s.lastHeight) < 2e-4f;
         s.lastHeight = height;

@@ -93,6 +93,7 @@ struct BodySlot {
     // What was last written to the component (a difference is the game's change).
     Vector3 writtenVelocity, writtenAngular;
     uint64_t writtenChain = 0;  // PoseChain of the transform as last written or read
+    bool teleported = false;    // the game placed it this step (a settled car lets go)
     // Velocities before the step, for the closing speed of new contacts.
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
 };
@@ -182,17 +183,31 @@ struct BulletPhysicsWorld::Impl {
     std::vector<bullet::VehicleSlot> vehicles;
     std::vector<int> pendingResolve;  // collider slots to (re)attach
     bool bodiesDirty = false;         // some body needs a rebuild
-    // Static colliders, checked for moves and field changes at every step: the few values that
-    // needs, side by side, so the check walks one compact array.
+    // Static colliders. A move is found without visiting them all: each transform a static
+    // collider sits on carries a pose watch, and its moves are queued as they happen (the group
+    // of statics on it). Statics below a parent are checked at every step, since a parent's move
+    // is not reported. Shape fields (size, radius, ...) are compared a slice of the list per step,
+    // so an edit of a static collider's shape takes effect within kFieldSliceSteps steps.
     struct StaticWatch {
         int slot;
         const Collider* collider;
-        const Transform* transform;
+        Transform* transform;
         int kind;
         bullet::ShapeFields fields;  // as the shape was built
         uint64_t chain;              // pose versions of the transform and its parents, as placed
+        bool parented;               // its transform had a parent when the list was made
     };
+    static constexpr int kFieldSliceSteps = 8;
     std::vector<StaticWatch> statics;
+    std::vector<std::vector<int>> watchGroups;  // per watched transform: its statics
+    std::vector<int> parentedStatics;           // statics whose transform has a parent
+    std::vector<int> movedGroups;               // groups whose transform moved since the last step
+    std::vector<uint8_t> groupQueued;
+    size_t fieldCursor = 0;
+    uint32_t watchGeneration = 0;               // the marks of the current statics list
+    bool checkAllStatics = true;                // after a rebuild, once
+    void OnWatchedMove(int group);
+    bool CheckStatic(StaticWatch& w);           // false: its shape must be rebuilt
     std::vector<int> staticSlots;     // static collider slots
     std::vector<int> bodySlots;       // collider slots on bodies
     bool staticListDirty = true;

@@ -96,7 +96,14 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    // The product AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), written out:
+    // every spinning obstacle sets its angles each frame.
+    const float k = Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(xDeg * k), cx = std::cos(xDeg * k);
+    const float sy = std::sin(yDeg * k), cy = std::cos(yDeg * k);
+    const float sz = std::sin(zDeg * k), cz = std::cos(zDeg * k);
+    const float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;  // yaw * pitch
+    return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

@@ -33,7 +33,7 @@ void Transform::SetLocalPosition(Vector3 p) {
         rt->anchoredPosition += Vector2{p.x - current.x, p.y - current.y};
     }
     localPosition_ = p;
-    ++poseVersion_;
+    PoseChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -57,7 +57,7 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
-    ++poseVersion_;
+    PoseChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -171,7 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.SetRoot(go, false);
     }
     parent_ = newParent;
-    ++poseVersion_;
+    PoseChanged();
     if (newParent) {
         newParent->children_.push_back(this);
         Scene* scene = newParent->gameObject()->scene_;

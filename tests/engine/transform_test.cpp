@@ -44,7 +44,13 @@ TEST(Transforms, EulerAnglesRoundTrip) {
         const Quaternion back = Quaternion::Euler(q.eulerAngles());
         EXPECT_LT(Quaternion::Angle(q, back), 0.05f) << e.x << "," << e.y << "," << e.z;
     }
-    // Rotation order: z, then x, then y.
+    // Rotation order: z, then x, then y, as the product of the three turns.
+    for (Vector3 e : cases) {
+        const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up()) *
+                                    Quaternion::AngleAxis(e.x, Vector3::right()) *
+                                    Quaternion::AngleAxis(e.z, Vector3::forward());
+        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(e), composed), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
     const Vector3 v = Quaternion::Euler(90, 90, 0) * Vector3::forward();
     ExpectNear(v, {0, -1, 0});
     ExpectNear(Quaternion::LookRotation({1, 0, 0}) * Vector3::forward(), {1, 0, 0});

@@ -224,3 +224,27 @@ TEST(DrivingControls, TheFingerOnTheScreenSteersThroughTheInterface) {
 
 }  // namespace
 }  // namespace td
+
+namespace td {
+namespace {
+
+TEST(Vehicle, ASettledCarCanBePlacedByItsTransformOrMovePosition) {
+    World world;
+    test::MakeFlatGround();
+    VehicleController* car = test::MakeCar();
+    world.RunSeconds(2);  // settled and held at rest
+    car->transform()->SetPosition({10, 0.9f, 0});
+    world.RunSeconds(1.5);
+    EXPECT_NEAR(car->transform()->position().x, 10.f, 0.01f) << "a teleport by the transform";
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+    car->rigid()->MovePosition({-5, 0.9f, 5});
+    world.RunSeconds(1.5);
+    EXPECT_NEAR(car->transform()->position().x, -5.f, 0.01f) << "a teleport by MovePosition";
+    EXPECT_NEAR(car->transform()->position().z, 5.f, 0.01f);
+    const Vector3 settled = car->transform()->position();
+    world.RunSeconds(1);
+    EXPECT_LT(Vector3::Distance(car->transform()->position(), settled), 0.005f) << "and it rests there";
+}
+
+}  // namespace
+}  // namespace td
