@@ -9,11 +9,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tapdrive
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  if ./build/tapdrive --help | grep -q -- '--autoplay'; then
-    echo "run.sh: no display; the bot plays three levels headless (a desktop opens the window)"
-    exec ./build/tapdrive --headless --autoplay 3
-  fi
-  echo "run.sh: no display; running 600 frames headless (a desktop opens the window)"
-  exec ./build/tapdrive --headless --frames 600
+  echo "run.sh: no display; the bot plays three levels headless (a desktop opens the window)"
+  exec ./build/tapdrive --headless --autoplay 3
 fi
 exec ./build/tapdrive "$@"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/driving/car_on_hit.h"
+#include "game/driving/finger_input.h"
 #include "game/driving/garage_flags.h"
 #include "game/driving/ui_turbo_booster.h"
 #include "game/flow/game_manager.h"
@@ -16,27 +17,6 @@
 #include "platform/vehicle.h"
 
 namespace td {
-
-namespace {
-
-// A touch (or the mouse) went down / up in this frame.
-bool PressBegan() {
-    if (Input::GetMouseButtonDown(0)) return true;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        if (Input::GetTouch(i).phase == TouchPhase::Began) return true;
-    }
-    return false;
-}
-
-bool PressEnded() {
-    if (Input::GetMouseButtonUp(0)) return true;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        if (Input::GetTouch(i).phase == TouchPhase::Ended) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 VehicleController* CarController::vehicle() const { return GetComponent<VehicleController>(); }
 

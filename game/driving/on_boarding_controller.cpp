@@ -1,5 +1,6 @@
 #include "game/driving/on_boarding_controller.h"
 
+#include "game/driving/finger_input.h"
 #include "game/driving/parking_gate.h"
 #include "game/flow/game_play.h"
 #include "game/flow/level_manager.h"
@@ -9,18 +10,6 @@
 #include "platform/vehicle.h"
 
 namespace td {
-
-namespace {
-
-bool PressEnded() {
-    if (Input::GetMouseButtonUp(0)) return true;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        if (Input::GetTouch(i).phase == TouchPhase::Ended) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 void OnBoardingController::OnEnable() {
     if (LevelManager* lm = LevelManager::instance; lm && lm->GetLevelNo() != 0) {
