@@ -71,7 +71,7 @@ public:
         bool enabledNotified = false;  // OnEnable delivered, OnDisable not yet
         bool destroying = false;
         bool startQueued = false;
-        int32_t liveIndex = -1;  // position in the world's update list
+        int32_t liveIndex[3] = {-1, -1, -1};  // position in the world's Update, FixedUpdate, LateUpdate lists
         int32_t startSlot = -1;  // position in the world's pending-start list while queued
         int32_t sequences = 0;   // live sequences hosted
         std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
@@ -123,16 +123,20 @@ public:
     bool IsInvoking(const std::string& name) const;
     bool IsInvoking() const;
 
-    // Whether the frame loop calls Update/FixedUpdate/LateUpdate on it. Engine components with
-    // none of those hooks (colliders, bodies) stay out of the update list to save the calls.
-    bool usesFrameHooks() const { return frameHooks_; }
+    // The frame hooks the frame loop calls on it: those its class overrides (found when it is
+    // added; all three otherwise). Engine components with none (colliders, bodies) stay out of
+    // the update lists, and a behaviour without a FixedUpdate or LateUpdate is not walked there.
+    enum FrameHook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+    uint8_t frameHooks() const { return frameHooks_; }
+    bool usesFrameHooks() const { return frameHooks_ != 0; }
 
 protected:
-    void SkipFrameHooks() { frameHooks_ = false; }
+    void SkipFrameHooks() { frameHooks_ = 0; }
 
 private:
+    friend class GameObject;
     bool enabled_ = true;
-    bool frameHooks_ = true;
+    uint8_t frameHooks_ = kAllFrameHooks;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -147,7 +151,7 @@ public:
     Transform& operator=(const Transform&) = delete;
     ~Transform() override;
 
-    Vector3 localPosition() const;
+    Vector3 localPosition() const { return isRect_ ? RectLocalPosition() : localPosition_; }
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
@@ -165,9 +169,10 @@ public:
         PoseChanged();
     }
 
-    Vector3 position() const;
+    // World pose; a root's is its local pose (read on every frame by much of the game).
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition()) : localPosition_; }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -227,6 +232,7 @@ public:
     static void SetPoseWatcher(PoseWatcher watcher) { poseWatcher_ = watcher; }
 
 protected:
+    Vector3 RectLocalPosition() const;  // laid out by the parent rect, if there is one
     void PoseChanged() {
         ++poseVersion_;
         if (poseWatch_.index >= 0 && poseWatcher_) poseWatcher_(poseWatch_);
@@ -329,6 +335,8 @@ private:
     bool destroying_ = false;
     int32_t worldIndex_ = -1;
 };
+
+inline Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
 
 // All objects of type T in the loaded scenes, in hierarchy order.
 template <class T> T* FindObjectOfType(bool includeInactive = false);
@@ -449,6 +457,26 @@ std::unique_ptr<Component> CloneComponent(const Component& c) {
     }
 }
 void CollectAll(const std::function<void(GameObject*)>& fn, bool includeInactive);
+
+// Whether T has a frame hook of its own: &T::Update names Behaviour's unless T (or a base between)
+// overrides it. One that cannot be named from here (private, overloaded) counts as its own.
+template <class T, class = void> struct OwnsUpdate : std::true_type {};
+template <class T>
+struct OwnsUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>>> : std::false_type {};
+template <class T, class = void> struct OwnsFixedUpdate : std::true_type {};
+template <class T>
+struct OwnsFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>>>
+    : std::false_type {};
+template <class T, class = void> struct OwnsLateUpdate : std::true_type {};
+template <class T>
+struct OwnsLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>>>
+    : std::false_type {};
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    return static_cast<uint8_t>((OwnsUpdate<T>::value ? Behaviour::kUpdateHook : 0) |
+                                (OwnsFixedUpdate<T>::value ? Behaviour::kFixedUpdateHook : 0) |
+                                (OwnsLateUpdate<T>::value ? Behaviour::kLateUpdateHook : 0));
+}
 }  // namespace detail
 
 template <class T, class... A>
@@ -457,6 +485,7 @@ T* GameObject::AddComponent(A&&... args) {
     static_assert(!std::is_base_of_v<Transform, T>, "every object has its transform already");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     c->lifecycle.cloner = &detail::CloneComponent<T>;
+    if constexpr (std::is_base_of_v<Behaviour, T>) c->Behaviour::frameHooks_ &= detail::FrameHooksOf<T>();
     T* raw = c.get();
     Attach(std::move(c));
     return raw;

@@ -159,6 +159,21 @@ struct Quaternion {
     bool operator==(const Quaternion&) const = default;
 };
 
+// Rotating a vector and normalising are on every transform's path: written here to inline.
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    const Vector3 u{x, y, z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.f;
+    return v + t * w + Vector3::Cross(u, t);
+}
+
+inline Quaternion Quaternion::normalized() const {
+    const float n = x * x + y * y + z * z + w * w;
+    if (n == 1.f) return *this;  // exactly what the division by sqrt(1) would give
+    const float m = std::sqrt(n);
+    if (m < Mathf::Epsilon) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
 

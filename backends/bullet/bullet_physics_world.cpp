@@ -24,9 +24,14 @@ using namespace bullet;
 
 namespace {
 
+// Broadphase groups. The pair filter has the last word; the masks only spare it the pairs it
+// would refuse anyway: a kinematic body never meets a solid static collider (every kinematic
+// mover over a ground box would ask each step), though it meets static triggers.
 constexpr int kGroupDynamic = 1;
 constexpr int kGroupStatic = 2;
 constexpr int kGroupKinematic = 4;
+constexpr int kGroupStaticTrigger = 8;
+constexpr int kMaskKinematicBody = ~kGroupStatic;
 
 float DampingOf(float perSecond) { return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f); }
 
@@ -48,10 +53,19 @@ btTransform ShapePose(const Collider& c, const ShapeKey& key) {
     return Pose(t->position() + r * ScaledCenter(key), r);
 }
 
+// A body's centre of mass from its object's pose, and back (most keep it at the origin). Inlined:
+// a call would pass the vectors through the stack, read back in a way that stalls the loads.
+[[gnu::always_inline]] inline Vector3 ToCenterOfMass(Vector3 position, Quaternion r, Vector3 centerOfMass) {
+    return centerOfMass == Vector3::zero() ? position : position + r * centerOfMass;
+}
+[[gnu::always_inline]] inline Vector3 FromCenterOfMass(Vector3 at, Quaternion r, Vector3 centerOfMass) {
+    return centerOfMass == Vector3::zero() ? at : at - r * centerOfMass;
+}
+
 btTransform BodyStart(const Rigidbody& rb) {
     const Transform* t = rb.transform();
     const Quaternion r = t->rotation();
-    return Pose(t->position() + r * rb.centerOfMass, r);
+    return Pose(ToCenterOfMass(t->position(), r, rb.centerOfMass), r);
 }
 
 }  // namespace
@@ -160,7 +174,6 @@ void BulletPhysicsWorld::RemoveCollider(Collider& c) {
     w.colliders[static_cast<size_t>(slot)] = ColliderSlot{};
     w.freeColliders.push_back(slot);
     c.physics.id = -1;
-    w.staticListDirty = true;
 }
 
 void BulletPhysicsWorld::AddRigidbody(Rigidbody& rb) {
@@ -227,12 +240,23 @@ void BulletPhysicsWorld::Impl::DetachCollider(int slot) {
             bodiesDirty = true;
         }
     }
+    // A static collider leaving only retires its entry; anything else makes the lists again.
+    if (s.resolved && s.body < 0 && s.watch >= 0 && !staticListDirty) RetireStatic(s);
+    else staticListDirty = true;
     s.shape.reset();
     s.body = -1;
     s.childIndex = -1;
     s.inWorld = false;
     s.resolved = false;
-    staticListDirty = true;
+}
+
+void BulletPhysicsWorld::Impl::RetireStatic(ColliderSlot& s) {
+    StaticWatch& w = statics[static_cast<size_t>(s.watch)];
+    w.slot = -1;
+    w.collider = nullptr;
+    s.watch = -1;
+    ++retiredStatics;
+    if (retiredStatics * 2 > statics.size()) staticListDirty = true;
 }
 
 void BulletPhysicsWorld::Impl::ResolveCollider(int slot) {
@@ -270,7 +294,8 @@ void BulletPhysicsWorld::Impl::ResolveCollider(int slot) {
     o.setRestitution(c.material.bounciness);
     int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     int kind = kStatic;
-    int group = kGroupStatic, mask = ~kGroupStatic;
+    int group = c.isTrigger ? kGroupStaticTrigger : kGroupStatic;
+    int mask = ~(kGroupStatic | kGroupStaticTrigger);
     if (body >= 0) {
         const BodySlot& b = bodies[static_cast<size_t>(body)];
         kind = b.rb->isKinematic ? kKinematic : kDynamic;
@@ -353,7 +378,9 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
     body.setUserIndex3(FilterOf(kinematic ? kKinematic : kDynamic, false, rb.gameObject()->layer));
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A kinematic body is static to Bullet as well (its usual mass-0 form): the dynamics world
+    // then leaves it out of its per-step passes over moving bodies, which all skip it anyway.
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
     if (b.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setWorldTransform(bodyPose);
@@ -374,7 +401,7 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
     if (kinematic || isVehicle) body.forceActivationState(DISABLE_DEACTIVATION);
     else body.forceActivationState(ACTIVE_TAG);
 
-    world.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic, -1);
+    world.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskKinematicBody : -1);
     body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
     b.inWorld = true;
     if (!kinematic) {
@@ -423,21 +450,27 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
         }
     }
     if (staticListDirty) {
-        staticSlots.clear();
-        bodySlots.clear();
+        bodyColliders.clear();
+        bodyTriggers.clear();
         statics.clear();
         watchGroups.clear();
         parentedStatics.clear();
         movedGroups.clear();
+        retiredStatics = 0;
         watchGeneration = NextWatchGeneration();
         std::unordered_map<const Transform*, int> groupOf;
         for (size_t i = 0; i < colliders.size(); ++i) {
-            const ColliderSlot& s = colliders[i];
+            ColliderSlot& s = colliders[i];
+            s.watch = -1;
             if (!s.collider || !s.resolved) continue;
-            (s.body < 0 ? staticSlots : bodySlots).push_back(static_cast<int>(i));
+            if (s.body >= 0) {
+                bodyColliders.push_back({static_cast<int>(i), s.key.kind, s.collider, FieldsOf(s.key)});
+                if (s.object) bodyTriggers.push_back(static_cast<int>(i));
+            }
             if (s.body < 0) {
                 Transform* t = const_cast<Transform*>(s.transform);
                 const int index = static_cast<int>(statics.size());
+                s.watch = index;
                 statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind,
                                               FieldsOf(*s.collider, s.key.kind), s.chain, t->parent() != nullptr});
                 auto [at, added] = groupOf.try_emplace(t, static_cast<int>(watchGroups.size()));
@@ -457,6 +490,7 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
 }
 
 bool BulletPhysicsWorld::Impl::CheckStatic(StaticWatch& w) {
+    if (w.slot < 0) return true;  // retired
     if (!(FieldsOf(*w.collider, w.kind) == w.fields)) return false;
     // Its transform (or a parent) changed: placed again.
     const uint64_t chain = PoseChain(w.transform);
@@ -490,6 +524,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         for (int group : movedGroups) {
             for (int index : watchGroups[static_cast<size_t>(group)]) {
                 StaticWatch& w = statics[static_cast<size_t>(index)];
+                if (w.slot < 0) continue;  // retired: its transform may be gone
                 if (!CheckStatic(w)) pendingResolve.push_back(w.slot);
                 // Moved under a parent (or out from one): the list of parented statics changes.
                 reparented = reparented || (w.transform->parent() != nullptr) != w.parented;
@@ -504,15 +539,14 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         for (size_t k = 0; k < slice; ++k) {
             StaticWatch& w = statics[fieldCursor];
             fieldCursor = (fieldCursor + 1) % statics.size();
-            if (!(FieldsOf(*w.collider, w.kind) == w.fields)) pendingResolve.push_back(w.slot);
+            if (w.slot >= 0 && !(FieldsOf(*w.collider, w.kind) == w.fields)) pendingResolve.push_back(w.slot);
         }
     }
     for (int group : movedGroups) groupQueued[static_cast<size_t>(group)] = 0;
     movedGroups.clear();
     if (reparented) staticListDirty = true;
-    for (int slot : bodySlots) {
-        const ColliderSlot& s = colliders[static_cast<size_t>(slot)];
-        if (FieldsChanged(*s.collider, s.key)) pendingResolve.push_back(slot);
+    for (const BodyColliderWatch& w : bodyColliders) {
+        if (!SameValues(FieldsOf(*w.collider, w.kind), w.built)) pendingResolve.push_back(w.slot);
     }
     for (BodySlot& b : bodies) {
         if (!b.rb) continue;
@@ -545,7 +579,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
             // Bullet measures the velocity from this move during the step (the same value before
             // and after it), so contacts read it from the body.
-            body.setWorldTransform(Pose(position + rotation * rb.centerOfMass, rotation));
+            body.setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
             continue;
         }
         if (rb.useGravity != b.gravity) {
@@ -569,7 +603,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         if (p.hasMovePosition || p.hasMoveRotation || PoseChain(t) != b.writtenChain) {
             const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
             const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
-            const btTransform pose = Pose(position + rotation * rb.centerOfMass, rotation);
+            const btTransform pose = Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             body.activate();
@@ -622,7 +656,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     }
 
     // Triggers carried by bodies go where their body is.
-    for (int slot : bodySlots) {
+    for (int slot : bodyTriggers) {
         ColliderSlot& s = colliders[static_cast<size_t>(slot)];
         if (!s.object) continue;
         const BodySlot& b = bodies[static_cast<size_t>(s.body)];
@@ -642,7 +676,7 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
             if (p.hasMovePosition || p.hasMoveRotation) {
                 const btTransform& pose = body.getWorldTransform();
                 const Quaternion r = FromBt(pose.getRotation());
-                rb.transform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rb.centerOfMass, r);
+                rb.transform()->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
                 b.writtenChain = PoseChain(rb.transform());
             }
             rb.velocity = b.writtenVelocity = FromBt(body.getLinearVelocity());
@@ -653,7 +687,7 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
         if (body.isActive()) {
             const btTransform& pose = body.getWorldTransform();
             const Quaternion r = FromBt(pose.getRotation());
-            rb.transform()->SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rb.centerOfMass, r);
+            rb.transform()->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
             rb.velocity = FromBt(body.getLinearVelocity());
             rb.angularVelocity = FromBt(body.getAngularVelocity());
         } else if (!(rb.velocity == b.writtenVelocity) || !(rb.angularVelocity == b.writtenAngular) ||
@@ -693,7 +727,7 @@ bool BulletPhysicsWorld::BodyPose(const Rigidbody& rb, Vector3& position, Quater
     if (!b.body || !b.inWorld) return false;
     const btTransform& pose = b.body->getWorldTransform();
     rotation = FromBt(pose.getRotation());
-    position = FromBt(pose.getOrigin()) - rotation * rb.centerOfMass;
+    position = FromCenterOfMass(FromBt(pose.getOrigin()), rotation, rb.centerOfMass);
     return true;
 }
 
@@ -723,6 +757,7 @@ void BulletPhysicsWorld::SyncTransforms() {
     Impl& w = *impl_;
     w.ProcessPending();
     for (Impl::StaticWatch& watch : w.statics) {
+        if (watch.slot < 0) continue;
         ColliderSlot& s = w.colliders[static_cast<size_t>(watch.slot)];
         s.chain = watch.chain = PoseChain(s.transform);
         w.PlaceStatic(s);

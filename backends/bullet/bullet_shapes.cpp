@@ -68,25 +68,26 @@ ShapeFields FieldsOf(const Collider& c, int kind) {
     return f;
 }
 
-bool FieldsChanged(const Collider& c, const ShapeKey& k) {
-    if (c.isTrigger != k.trigger) return true;
-    // The kind never changes for a collider: the key's says which fields to compare.
+ShapeFields FieldsOf(const ShapeKey& k) {
+    ShapeFields f;
+    f.trigger = k.trigger;
+    const auto center = [&] { f.v[0] = k.center.x, f.v[1] = k.center.y, f.v[2] = k.center.z; };
     switch (static_cast<Collider::Shape>(k.kind)) {
-        case Collider::Shape::Box: {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            return !(box.center == k.center) || !(box.size == k.size);
-        }
-        case Collider::Shape::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(c);
-            return !(sphere.center == k.center) || sphere.radius != k.radius;
-        }
-        case Collider::Shape::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return !(capsule.center == k.center) || capsule.radius != k.radius ||
-                   capsule.height != k.height || std::clamp(capsule.direction, 0, 2) != k.direction;
-        }
+        case Collider::Shape::Box:
+            center();
+            f.v[3] = k.size.x, f.v[4] = k.size.y, f.v[5] = k.size.z;
+            break;
+        case Collider::Shape::Sphere:
+            center();
+            f.v[3] = k.radius;
+            break;
+        case Collider::Shape::Capsule:
+            center();
+            f.v[3] = k.radius, f.v[4] = k.height;
+            f.v[5] = static_cast<float>(k.direction);  // clamped when the key was read
+            break;
     }
-    return false;
+    return f;
 }
 
 Vector3 ScaledCenter(const ShapeKey& key) { return Vector3::Scale(key.center, key.scale); }

@@ -4,6 +4,7 @@
 // of backends/bullet see this.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,14 @@ struct ShapeFields {
     bool operator==(const ShapeFields& o) const { return trigger == o.trigger && std::memcmp(v, o.v, sizeof v) == 0; }
 };
 ShapeFields FieldsOf(const Collider& c, int kind);
+// Value by value (a NaN never equals, -0 equals 0): a body collider's fields have changed.
+inline bool SameValues(const ShapeFields& a, const ShapeFields& b) {
+    if (a.trigger != b.trigger) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (a.v[i] != b.v[i]) return false;
+    }
+    return true;
+}
 
 // Identifies the poses of a transform and its parents: it changes whenever one of them moves.
 inline uint64_t PoseChain(const Transform* t) {
@@ -57,6 +66,8 @@ struct ShapeKey {
     bool trigger = false;
     bool operator==(const ShapeKey&) const = default;
 };
+// The fields a shape was built from, in the places FieldsOf(collider) puts them.
+ShapeFields FieldsOf(const ShapeKey& key);
 
 struct ColliderSlot {
     Ref<Collider> ref;
@@ -72,6 +83,7 @@ struct ColliderSlot {
     int childIndex = -1;      // in the body's compound shape
     btTransform inBody;       // pose relative to the body (triggers on a body)
     uint64_t chain = 0;       // static: PoseChain of its transform when it was placed
+    int watch = -1;           // static: its entry in the statics list
     bool inWorld = false;
 };
 
@@ -187,9 +199,11 @@ struct BulletPhysicsWorld::Impl {
     // collider sits on carries a pose watch, and its moves are queued as they happen (the group
     // of statics on it). Statics below a parent are checked at every step, since a parent's move
     // is not reported. Shape fields (size, radius, ...) are compared a slice of the list per step,
-    // so an edit of a static collider's shape takes effect within kFieldSliceSteps steps.
+    // so an edit of a static collider's shape takes effect within kFieldSliceSteps steps. A static
+    // collider that leaves (a coin picked up) only retires its entry; the list is made again when
+    // colliders join or bodies change, or once half of it is retired.
     struct StaticWatch {
-        int slot;
+        int slot;  // -1: the collider left (its entry stays until the list is made again)
         const Collider* collider;
         Transform* transform;
         int kind;
@@ -206,10 +220,20 @@ struct BulletPhysicsWorld::Impl {
     size_t fieldCursor = 0;
     uint32_t watchGeneration = 0;               // the marks of the current statics list
     bool checkAllStatics = true;                // after a rebuild, once
+    size_t retiredStatics = 0;                  // entries whose collider left
     void OnWatchedMove(int group);
     bool CheckStatic(StaticWatch& w);           // false: its shape must be rebuilt
-    std::vector<int> staticSlots;     // static collider slots
-    std::vector<int> bodySlots;       // collider slots on bodies
+    void RetireStatic(bullet::ColliderSlot& s);
+    // Colliders on bodies, made with the statics list: their shape fields as built, compared at
+    // every step (kept compact, so the pass stays small), and the triggers among them.
+    struct BodyColliderWatch {
+        int slot;
+        int kind;
+        const Collider* collider;
+        bullet::ShapeFields built;
+    };
+    std::vector<BodyColliderWatch> bodyColliders;
+    std::vector<int> bodyTriggers;
     bool staticListDirty = true;
 
     // Touching pairs after the last step, sorted by key; their points.
@@ -245,8 +269,6 @@ struct BulletPhysicsWorld::Impl {
 namespace bullet {
 // Shapes: builds a collider's library shape from its fields and its object's scale.
 ShapeKey KeyOf(const Collider& c);
-// Whether the collider's own fields differ from those its shape was built from (not the scale).
-bool FieldsChanged(const Collider& c, const ShapeKey& key);
 std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key);
 // The shape's pose offset inside its object (the collider's center).
 Vector3 ScaledCenter(const ShapeKey& key);

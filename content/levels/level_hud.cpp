@@ -4,6 +4,7 @@
 
 #include "content/levels/hud_sprites.h"
 #include "content/ui/ui_kit.h"
+#include "game/driving/brake_lights.h"
 #include "game/driving/brake_on_release_controls.h"
 #include "game/flow/game_play.h"
 #include "game/rewards/resources_manager.h"
@@ -68,6 +69,10 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     controls->gasButton = wheel;
     controls->handbrakeButton = wheel;
     controls->steeringWheel = wheel;
+    // The brake rule's lights: the active car's brake lights.
+    auto* lights = controlsObject->AddComponent<BrakeLights>();
+    controls->HandBrakeLightOn.Bind(lights, "BrakeLightsOn", &BrakeLights::BrakeLightsOn);
+    controls->HandBrakeLightOff.Bind(lights, "BrakeLightsOff", &BrakeLights::BrakeLightsOff);
     return go;
 }
 

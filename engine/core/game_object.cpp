@@ -173,8 +173,6 @@ BuildScope::~BuildScope() { World::Current().EndBuild(); }
 
 // --- Component and Behaviour ---
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
-
 const std::string& Component::name() const { return owner_->name; }
 
 const std::string& Component::tag() const { return owner_->tag; }

@@ -98,24 +98,23 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // The product AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), written out:
     // every spinning obstacle sets its angles each frame.
+    // Most turn about one axis only: a zero angle needs no sine (sin 0 and cos 0 are exact).
     const float k = Mathf::Deg2Rad * 0.5f;
-    const float sx = std::sin(xDeg * k), cx = std::cos(xDeg * k);
-    const float sy = std::sin(yDeg * k), cy = std::cos(yDeg * k);
-    const float sz = std::sin(zDeg * k), cz = std::cos(zDeg * k);
+    auto half = [k](float deg, float& s, float& c) {
+        if (deg == 0.f) {
+            s = deg;  // keeps the sign of -0, as sin does
+            c = 1.f;
+        } else {
+            s = std::sin(deg * k);
+            c = std::cos(deg * k);
+        }
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(xDeg, sx, cx);
+    half(yDeg, sy, cy);
+    half(zDeg, sz, cz);
     const float ax = cy * sx, ay = sy * cx, az = -sy * sx, aw = cy * cx;  // yaw * pitch
     return {ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz, aw * cz - az * sz};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    const Vector3 u{x, y, z};
-    const Vector3 t = Vector3::Cross(u, v) * 2.f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
-Quaternion Quaternion::normalized() const {
-    const float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < Mathf::Epsilon) return identity();
-    return {x / m, y / m, z / m, w / m};
 }
 
 namespace {

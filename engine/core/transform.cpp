@@ -18,8 +18,8 @@ const RectTransform* RectParentOf(const Transform* t) {
 }
 }  // namespace
 
-Vector3 Transform::localPosition() const {
-    if (isRect_ && RectParentOf(this)) {
+Vector3 Transform::RectLocalPosition() const {
+    if (RectParentOf(this)) {
         const Vector2 p = static_cast<const RectTransform*>(this)->LayoutPosition();
         return {p.x, p.y, localPosition_.z};
     }
@@ -49,11 +49,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
             safeDiv(unrotated.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition()) : localPosition(); }
-
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();

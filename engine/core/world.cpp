@@ -126,9 +126,12 @@ void World::Tick(double realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
 
     phase_ = FramePhase::LateUpdate;
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->lifecycle.started) b->LateUpdate();
+    {
+        const std::vector<Behaviour*>& late = live_[kLateList].list;
+        for (size_t i = 0, n = late.size(); i < n; ++i) {
+            Behaviour* b = late[i];
+            if (b && b->lifecycle.started) b->LateUpdate();
+        }
     }
 
     phase_ = FramePhase::Render;
@@ -151,11 +154,12 @@ void World::Tick(double realDelta) {
 }
 
 void World::DispatchUpdate() {
-    Behaviour* const* live = live_.data();
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
+    const std::vector<Behaviour*>& update = live_[kUpdateList].list;
+    Behaviour* const* live = update.data();
+    for (size_t i = 0, n = update.size(); i < n; ++i) {
         Behaviour* b = live[i];
         if (b && b->lifecycle.started) b->Update();
-        live = live_.data();  // an Update may have grown the list
+        live = update.data();  // an Update may have grown the list
     }
 }
 
@@ -186,8 +190,9 @@ void World::RunFixedSteps() {
         t.fixedAccumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        for (size_t i = 0, n = live_.size(); i < n; ++i) {
-            Behaviour* b = live_[i];
+        const std::vector<Behaviour*>& fixed = live_[kFixedList].list;
+        for (size_t i = 0, n = fixed.size(); i < n; ++i) {
+            Behaviour* b = fixed[i];
             if (b && b->lifecycle.started) b->FixedUpdate();
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
@@ -199,30 +204,42 @@ void World::RunFixedSteps() {
 }
 
 void World::CompactLive() {
-    if (liveHoles_ == 0) return;
-    size_t out = 0;
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Behaviour* b = live_[i];
-        if (!b) continue;
-        b->lifecycle.liveIndex = static_cast<int32_t>(out);
-        live_[out++] = b;
+    for (int k = 0; k < kHookLists; ++k) {
+        HookList& h = live_[k];
+        if (h.holes == 0) continue;
+        size_t out = 0;
+        for (size_t i = 0; i < h.list.size(); ++i) {
+            Behaviour* b = h.list[i];
+            if (!b) continue;
+            b->lifecycle.liveIndex[k] = static_cast<int32_t>(out);
+            h.list[out++] = b;
+        }
+        h.list.resize(out);
+        h.holes = 0;
     }
-    live_.resize(out);
-    liveHoles_ = 0;
 }
 
+namespace {
+constexpr uint8_t kHookOfList[] = {Behaviour::kUpdateHook, Behaviour::kFixedUpdateHook, Behaviour::kLateUpdateHook};
+}  // namespace
+
 void World::AddLive(Behaviour* b) {
-    if (b->lifecycle.liveIndex >= 0 || !b->usesFrameHooks()) return;
-    b->lifecycle.liveIndex = static_cast<int32_t>(live_.size());
-    live_.push_back(b);
+    const uint8_t hooks = b->frameHooks();
+    for (int k = 0; k < kHookLists; ++k) {
+        if (!(hooks & kHookOfList[k]) || b->lifecycle.liveIndex[k] >= 0) continue;
+        b->lifecycle.liveIndex[k] = static_cast<int32_t>(live_[k].list.size());
+        live_[k].list.push_back(b);
+    }
 }
 
 void World::RemoveLive(Behaviour* b) {
-    const int32_t i = b->lifecycle.liveIndex;
-    if (i < 0) return;
-    live_[static_cast<size_t>(i)] = nullptr;
-    b->lifecycle.liveIndex = -1;
-    ++liveHoles_;
+    for (int k = 0; k < kHookLists; ++k) {
+        const int32_t i = b->lifecycle.liveIndex[k];
+        if (i < 0) continue;
+        live_[k].list[static_cast<size_t>(i)] = nullptr;
+        b->lifecycle.liveIndex[k] = -1;
+        ++live_[k].holes;
+    }
 }
 
 GameObject* World::BuildPrefab(const std::function<GameObject*()>& builder) {

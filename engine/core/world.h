@@ -196,8 +196,14 @@ private:
     int buildDepth_ = 0;
     std::vector<Ref<Component>> deferredWake_;
 
-    std::vector<Behaviour*> live_;
-    size_t liveHoles_ = 0;
+    // Running behaviours per frame hook (Update, FixedUpdate, LateUpdate), in the order they
+    // joined; one leaving leaves a hole, closed at the end of the frame.
+    struct HookList {
+        std::vector<Behaviour*> list;
+        size_t holes = 0;
+    };
+    enum HookListIndex { kUpdateList, kFixedList, kLateList, kHookLists };
+    HookList live_[kHookLists];
     std::vector<Behaviour*> pendingStart_;
 
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
