@@ -12,6 +12,7 @@
 #include "engine/services/analytics_recorder.h"
 #include "engine/services/remote_config_simulator.h"
 #include "platform/log.h"
+#include "tests/support/log_capture.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 
@@ -38,39 +39,6 @@ struct LiveopsServices {
     }
     LiveopsServices(const LiveopsServices&) = delete;
     LiveopsServices& operator=(const LiveopsServices&) = delete;
-};
-
-// Keeps every log line while it lives.
-struct LogCapture {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-
-    LogCapture() {
-        Log::SetSink([this](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
-    }
-    ~LogCapture() { Log::SetSink(nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(std::string_view part) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.second.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    bool Contains(std::string_view part) const { return Count(part) > 0; }
-    // The text that follows `prefix` on the first line holding it; empty when no line does.
-    std::string After(std::string_view prefix) const {
-        for (const auto& line : lines) {
-            const std::size_t at = line.second.find(prefix);
-            if (at != std::string::npos) return line.second.substr(at + prefix.size());
-        }
-        return {};
-    }
-    bool ContainsError(std::string_view part) const {
-        for (const auto& line : lines) {
-            if (line.first == LogLevel::Error && line.second.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
 };
 
 }  // namespace td::test
