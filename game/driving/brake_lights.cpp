@@ -9,7 +9,12 @@ void BrakeLights::Switch(bool on) {
     if (!play) return;
     GameObject* car = play->ActiveCarObject();
     if (!car) return;
-    if (Transform* lights = car->transform()->Find(kChildName)) lights->gameObject()->SetActive(on);
+    if (car_.get() != car) {
+        car_ = car;
+        Transform* lights = car->transform()->Find(kChildName);
+        lights_ = lights ? lights->gameObject() : nullptr;
+    }
+    if (GameObject* lights = lights_.get(); lights && lights->activeSelf() != on) lights->SetActive(on);
 }
 
 }  // namespace td

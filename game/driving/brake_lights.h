@@ -14,6 +14,10 @@ public:
 
 private:
     void Switch(bool on);
+    // The lights found for `car_`; looked up again when the active car changes (the brake rule
+    // raises its lists every frame).
+    Ref<GameObject> car_;
+    Ref<GameObject> lights_;
 };
 
 }  // namespace td
