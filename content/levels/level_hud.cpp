@@ -7,6 +7,7 @@
 #include "game/driving/brake_lights.h"
 #include "game/driving/brake_on_release_controls.h"
 #include "game/flow/game_play.h"
+#include "game/ui/font_color_setting.h"
 #include "game/rewards/resources_manager.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -105,7 +106,16 @@ void BuildGear(GamePlay& play, Transform* canvas) {
     area->rectTransform()->StretchToParent();
     Image* handle = MakeImage("Handle", area->transform(), Palette::Gold, {0, 0}, {100, 100});
     bar->handleRect = handle->gameObject()->rectTransform();
-    MakeLabel("D", handle->gameObject()->transform(), "D", TypeSize::Body, Palette::Ink, {0, 0}, {100, 100});
+    // Drive, neutral, reverse from top to bottom: the picked one is drawn red over the handle.
+    auto* selector = gear->AddComponent<FontColorSetting>();
+    const char* const names[] = {"D", "N", "R"};
+    for (int i = 0; i < 3; ++i) {
+        selector->gearText[static_cast<size_t>(i)] =
+            MakeLabel(names[i], gear->transform(), names[i], TypeSize::Body, Palette::White, {0, 130.f - 130.f * i}, {100, 100});
+    }
+    bar->onValueChanged.AddPersistent<FontColorSetting>(selector, "ChangeColor",
+                                                        [](FontColorSetting& s, float) { s.ChangeColor(); });
+    selector->ChangeColor();
     if (auto* controls = FindObjectOfType<BrakeOnReleaseControls>(true)) controls->gearScrollbar = bar;
     play.gear = gear;
 }

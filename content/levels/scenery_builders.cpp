@@ -1,8 +1,11 @@
 #include "content/levels/scenery_builders.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/levels/mesh_kit.h"
+#include "game/ui/scroll_texture.h"
+#include "platform/rendering.h"
 
 namespace td::content {
 
@@ -15,6 +18,28 @@ Color PaletteColor(const Json& palette, const char* key, const char* fallback) {
     Color c;
     if (const Json* v = palette.Find(key); v && v->IsString() && Color::TryParseHtml(v->AsString().c_str(), c)) return c;
     return Hex(fallback);
+}
+
+void AddWaves(GameObject* water, Vector2 repeats) {
+    constexpr int kSize = 64;
+    auto ripples = std::make_shared<Texture2D>(kSize, kSize);
+    ripples->name = "Ripples";
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Two crossing swells; their crests are lighter than the troughs.
+            const float swell = std::sin(6.2831853f * (2.f * x + y) / kSize) + std::sin(6.2831853f * (3.f * y - x) / kSize);
+            const float shade = 0.9f + 0.05f * swell;
+            ripples->SetPixel(x, y, Color{shade, shade, shade, 1.f});
+        }
+    }
+    auto* renderer = water->GetComponent<Renderer>();
+    if (!renderer) return;
+    auto material = renderer->material();
+    material->SetMainTexture(ripples);
+    material->SetMainTextureScale(repeats);
+    auto* scroll = water->AddComponent<ScrollTexture>();
+    scroll->scrollSpeed = 0.05f;
+    scroll->scrollSpeed2 = 0.02f;
 }
 
 void BuildScenery(int levelType, Transform* parent, const Json& palette) {
@@ -70,7 +95,8 @@ void BuildWaterScenery(Transform* parent, const Json& palette) {
     auto buoyWhite = Paint(PaletteColor(palette, "accent", "#F2F2F2"), 0.5f);
     auto sand = Paint(Hex("#D9C48F"), 0.05f);
     auto palm = Paint(Hex("#3E8E41"), 0.2f);
-    AddMesh(parent, "Sea", Mesh::Primitive(PrimitiveType::Plane, {600, 0, 700}), water, {0, -2.5f, 100});
+    AddWaves(AddMesh(parent, "Sea", Mesh::Primitive(PrimitiveType::Plane, {600, 0, 700}), water, {0, -2.5f, 100}),
+             {60, 70});
     SceneryRandom rnd(11);
     for (int i = 0; i < 26; ++i) {
         const float side = i % 2 == 0 ? -1.f : 1.f;

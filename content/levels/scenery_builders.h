@@ -27,6 +27,10 @@ void BuildTrainScenery(Transform* parent, const Json& palette);
 void BuildTruckScenery(Transform* parent, const Json& palette);
 
 // A palette colour or the fallback.
+// Gentle ripples drifting over a water surface: a repeating light-streak texture on its own
+// material, scrolled by ScrollTexture; `repeats` is how often it repeats across the surface.
+void AddWaves(GameObject* water, Vector2 repeats);
+
 Color PaletteColor(const Json& palette, const char* key, const char* fallback);
 // A repeatable sequence of numbers 0..1 for varied placement.
 class SceneryRandom {

@@ -43,7 +43,8 @@ void BuildPortScenery(Transform* parent, const Json& palette) {
     auto dark = Paint(Hex("#2F3338"), 0.3f);
     auto rib = Paint(Hex("#3A3D40"), 0.1f);
     AddMesh(parent, "Quay", Mesh::Primitive(PrimitiveType::Plane, {120, 0, 320}), quay, {-20, -0.05f, 100});
-    AddMesh(parent, "Harbour", Mesh::Primitive(PrimitiveType::Plane, {400, 0, 600}), water, {240, -3.f, 100});
+    AddWaves(AddMesh(parent, "Harbour", Mesh::Primitive(PrimitiveType::Plane, {400, 0, 600}), water, {240, -3.f, 100}),
+             {40, 60});
     AddBox(parent, "QuayEdge", {40.2f, -1.5f, 100}, {0.6f, 3.f, 320}, dark);
     for (int i = 0; i < 5; ++i) AddCrane(parent, {46.f, 0, kCourseNearZ + 10.f + 60.f * static_cast<float>(i)}, steel, dark);
     SceneryRandom rnd(31);

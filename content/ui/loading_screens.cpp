@@ -4,6 +4,7 @@
 #include "content/ui/hub_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/flow/loading_back_ground.h"
+#include "game/ui/ui_rotate.h"
 #include "game/ui/ui_manager.h"
 
 namespace td::content::ui {
@@ -28,6 +29,10 @@ GameObject* BuildOverlay(const std::string& name, Transform* canvas, const std::
     MakeLabel("Title", overlay->transform(), "TAP DRIVE", TypeSize::Title * 1.4f, Palette::Gold, {0, 260},
               {1000, 200});
     MakeLabel("Status", overlay->transform(), "LOADING...", TypeSize::Body, Palette::White, {0, -620}, {900, 80});
+    // A turning wheel over the status line: a tyre with one gold spoke.
+    GameObject* spinner = MakePanel("Spinner", overlay->transform(), Palette::Ink, {0, -470}, {150, 150});
+    MakePanel("Spoke", spinner->transform(), Palette::Gold, {0, 35}, {26, 70});
+    spinner->AddComponent<UIRotate>()->RotateMultiplier = -180.f;
     return overlay;
 }
 
