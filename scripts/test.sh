@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite.
-#   scripts/test.sh              release build with debug info, in build/
-#   scripts/test.sh --sanitize   address + undefined-behaviour sanitizers, in build-asan/
+#   scripts/test.sh                 GCC, release build with debug info, in build/
+#   scripts/test.sh --sanitize      address + undefined-behaviour sanitizers, in build-asan/
+#   scripts/test.sh --all-compilers GCC Release (build-release/) and Clang (build-clang/), each
+#                                   built and tested in turn (CI runs it after the default)
+# Warnings are errors here (TAPDRIVE_WERROR); a plain cmake build leaves them warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
-build=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DTAPDRIVE_SANITIZE=ON -DTAPDRIVE_BENCH=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+build_and_test() {
+  local dir=$1
+  shift
+  echo "test: $dir ($*)"
+  cmake -S . -B "$dir" -G Ninja -DTAPDRIVE_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+case "${1:-}" in
+  "")
+    build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+  --sanitize)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DTAPDRIVE_SANITIZE=ON -DTAPDRIVE_BENCH=OFF ;;
+  --all-compilers)
+    build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DTAPDRIVE_BENCH=OFF
+    build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DTAPDRIVE_BENCH=OFF ;;
+  *)
+    echo "usage: scripts/test.sh [--sanitize | --all-compilers]" >&2
+    exit 2 ;;
+esac

@@ -32,8 +32,8 @@ constexpr const char* kCreateTable =
 
 constexpr const char* kQueries[] = {
     "SELECT type, value FROM prefs WHERE key = ?1",
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    ("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
     "SELECT 1 FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",

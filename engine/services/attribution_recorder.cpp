@@ -11,8 +11,9 @@ void AttributionRecorder::NotifyNewLevel() {
         // Listeners registered at delivery time; one removed by an earlier listener is skipped.
         const auto snapshot = listeners;
         for (const auto& [id, listener] : snapshot) {
+            const auto key = id;
             const bool stillThere = std::any_of(listeners.begin(), listeners.end(),
-                                                [&](const auto& entry) { return entry.first == id; });
+                                                [&](const auto& entry) { return entry.first == key; });
             if (stillThere && listener) listener();
         }
     });

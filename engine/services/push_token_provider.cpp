@@ -80,8 +80,9 @@ void PushTokenProvider::Announce() {
     const std::string announced = token;
     const auto snapshot = listeners;
     for (const auto& [id, listener] : snapshot) {
+        const auto key = id;
         const bool stillThere =
-            std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == id; });
+            std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == key; });
         if (stillThere && listener) listener(announced);
     }
 }

@@ -257,6 +257,8 @@ TEST_F(AudioTest, AnInstalledOutputReceivesTheEvents) {
     EXPECT_EQ(Audio::Recorder(), nullptr);
     MakeSource()->Play();
     EXPECT_EQ(count, 1);
+    // The world outlives `count`: its teardown stops the source, so the recorder goes back first.
+    Audio::InstallOutput(nullptr);
 }
 
 }  // namespace

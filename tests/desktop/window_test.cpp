@@ -58,7 +58,7 @@ TEST_F(WindowTest, OpensPortraitAndTheScreenFollowsAResize) {
     }
     EXPECT_EQ(Screen::width(), 600);
     EXPECT_EQ(Screen::height(), 800);
-    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 600, 800));
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 600, 800}));
 }
 
 TEST_F(WindowTest, AClickPushedIntoTheWindowPressesTheButtonUnderIt) {
