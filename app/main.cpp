@@ -12,6 +12,7 @@
 #include "app/bot/autoplay.h"
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/desktop_services.h"
+#include "app/feel/car_feel.h"
 #include "app/options.h"
 #include "app/sounds/game_sounds.h"
 #include "backends/curl/curl_remote_config.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     td::Log::SetInfoEnabled(!options.quiet);
+    if (options.feel) {
+        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        return td::feel::PrintCarFeel(stdout);
+    }
 
     // A script is checked whole before anything runs.
     std::optional<td::automation::Script> script;

@@ -11,6 +11,8 @@ const char* UsageText() {
            "  --frames N        stop after N frames\n"
            "  --autoplay N      the built-in bot plays N levels and prints one line per level\n"
            "                    (exit 0 when all were won)\n"
+           "  --feel            measure every car's pull-away, braking and steering and print\n"
+           "                    the table (README: tuning) on the virtual clock\n"
            "  --script FILE     run an automation script (headless, unless the script takes\n"
            "                    screenshots; docs/scripts.md)\n"
            "  --window WxH      the window's size in pixels (default 540x960, portrait)\n"
@@ -42,6 +44,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--feel") {
+            o.feel = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else if (arg == "--help" || arg == "-h") {

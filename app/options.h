@@ -13,6 +13,7 @@ struct Options {
     std::string assetDir;           // empty: the built-in default
     std::string script;             // an automation script to run (headless unless it takes screenshots)
     std::optional<int> autoplay;    // the bot plays this many levels
+    bool feel = false;              // measure the cars' feel and print it
     std::optional<std::string> remoteConfig;  // a URL or a file of remote values
     // The window: its size in pixels and whether it fills the screen.
     int windowWidth = 540;

@@ -142,14 +142,20 @@ protected:
 };
 
 // A steering wheel (or steering pad) that is also a hold button: dragging sideways steers,
-// `steeringRange` pixels from the press point give full lock. Released, it returns to centre
-// (at once, or at returnSpeed per second). The element turns with the steering.
+// `steeringRange` pixels from the press point give full lock, or, when `steeringRangeShare` is
+// above 0, that share of the screen's width (so every screen size asks for the same gesture).
+// Released, it returns to centre (at once, or at returnSpeed per second). The element turns with
+// the steering.
 class SteeringWheel : public DrivingButton, public IInitializePotentialDragHandler, public IDragHandler {
 public:
     float steeringRange = 150.f;       // pixels of drag for full lock
+    float steeringRangeShare = 0.f;    // share of the screen's width for full lock (0: steeringRange)
     float returnSpeed = 0.f;           // per second; 0 = at once
     float maximumWheelAngle = 180.f;   // degrees the element turns at full lock (0 = it stays)
     float steeringInput = 0.f;         // -1..1
+
+    // The drag for full lock, in pixels, on this screen.
+    float FullLockPixels() const;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -21,7 +21,7 @@ namespace {
 constexpr float kCruise = 10.f;      // m/s on a clear road
 constexpr float kCorner = 5.5f;      // m/s through a bend
 constexpr float kBrakeDecel = 3.5f;  // m/s^2 the bot counts on when braking to a stop
-constexpr float kAccel = 2.5f;       // m/s^2 the bot counts on when setting off
+constexpr float kAccel = 6.f;        // m/s^2 the bot counts on when setting off
 constexpr float kMargin = 0.6f;      // m kept from anything that moves
 constexpr float kWaitingDepth = 7.f; // m of a gate's waiting volume in front of it
 
@@ -243,7 +243,7 @@ void LevelDriver::Step() {
         down_ = true;
         return;
     }
-    const float range = wheel_ ? wheel_->steeringRange : 150.f;
+    const float range = wheel_ ? wheel_->FullLockPixels() : 150.f;
     InputFeed::PointerMoved({pressAt_.x + steer * range, pressAt_.y});
 }
 

@@ -82,7 +82,8 @@ std::vector<CarModelData> ParseCarModels(const std::string& text, const std::str
         } numbers[] = {{"length", &car.length, 2.5f, 8.f},        {"width", &car.width, 1.2f, 3.f},
                        {"height", &car.height, 0.9f, 3.f},        {"wheelRadius", &car.wheelRadius, 0.2f, 0.7f},
                        {"mass", &car.mass, 300.f, 5000.f},        {"maxEngineTorque", &car.maxEngineTorque, 10.f, 3000.f},
-                       {"brakeTorque", &car.brakeTorque, 10.f, 20000.f}, {"topSpeed", &car.topSpeed, 5.f, 300.f},
+                       {"brakeTorque", &car.brakeTorque, 10.f, 20000.f},
+                       {"handbrakeTorque", &car.handbrakeTorque, 0.f, 20000.f}, {"topSpeed", &car.topSpeed, 5.f, 300.f},
                        {"cameraDistance", &car.cameraDistance, 2.f, 30.f}, {"cameraHeight", &car.cameraHeight, 0.5f, 20.f},
                        {"hitIntensity", &car.hitIntensity, 0.f, 5.f}};
         for (const auto& n : numbers) {

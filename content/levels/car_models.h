@@ -21,8 +21,10 @@ struct CarModelData {
     Color cabin{0.95f, 0.95f, 0.95f, 1.f};
     Color trim{0.15f, 0.15f, 0.15f, 1.f};
     float wheelRadius = 0.35f;
-    // The vehicle: mass (kg), engine torque (N m), brake torque (N m), top speed (km/h).
+    // The vehicle: mass (kg), engine torque (N m), brake torque (N m), top speed (km/h), all per
+    // wheel; the handbrake's torque on each rear wheel (0: the brake torque).
     float mass = 1200.f, maxEngineTorque = 250.f, brakeTorque = 2800.f, topSpeed = 45.f;
+    float handbrakeTorque = 0.f;
     // The follow camera's level view for this car, and the shake of a hit.
     float cameraDistance = 7.5f, cameraHeight = 3.3f, hitIntensity = 0.6f;
 };

@@ -54,7 +54,7 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     hub->type = ImageType::Simple;
     auto* button = go->AddComponent<Button>();
     auto* wheel = go->AddComponent<SteeringWheel>();
-    wheel->steeringRange = 220.f;
+    wheel->steeringRangeShare = kSteeringFullLockShare;
     wheel->maximumWheelAngle = 110.f;
     auto* trigger = go->AddComponent<EventTrigger>();
     trigger->AddEntry(EventTriggerType::PointerDown)

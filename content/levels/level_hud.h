@@ -14,6 +14,9 @@ namespace td::content {
 // Names the bot and the scripts find.
 inline constexpr const char* kSteeringControlName = "SteeringControl";
 inline constexpr const char* kReleaseHintName = "ReleaseToBrake";
+// Full lock on the steering pad: a sideways drag of this share of the screen's width, from the
+// press point to about the pad's rim (the pad is about half the width across).
+inline constexpr float kSteeringFullLockShare = 0.25f;
 
 struct LevelHud {
     GameObject* steeringControl = nullptr;

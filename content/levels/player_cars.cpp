@@ -28,7 +28,7 @@ void SetUpVehicle(GameObject* car, const CarModel& model, const CarModelData& da
     vehicle->topSpeed = data.topSpeed;
     vehicle->maxEngineTorque = data.maxEngineTorque;
     vehicle->brakeTorque = data.brakeTorque;
-    vehicle->handbrakeTorque = data.brakeTorque;
+    vehicle->handbrakeTorque = data.handbrakeTorque > 0.f ? data.handbrakeTorque : data.brakeTorque;
     vehicle->engineRampTime = 0.35f;
     vehicle->driveType = VehicleDrive::AllWheels;
     vehicle->maxSteerAngle = 36.f;

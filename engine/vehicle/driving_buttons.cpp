@@ -1,4 +1,5 @@
 // The hold buttons, steering wheel and joystick of the on-screen driving controls.
+#include "platform/input.h"
 #include "platform/vehicle.h"
 
 namespace td {
@@ -41,9 +42,15 @@ void SteeringWheel::OnPointerUp(PointerEventData& eventData) {
 
 void SteeringWheel::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
+float SteeringWheel::FullLockPixels() const {
+    if (steeringRangeShare > 0.f) return steeringRangeShare * static_cast<float>(Screen::width());
+    return steeringRange;
+}
+
 void SteeringWheel::OnDrag(PointerEventData& eventData) {
-    if (!pointer_.down || steeringRange <= 0.f) return;
-    steeringInput = Mathf::Clamp((eventData.position.x - pointer_.pressPosition.x) / steeringRange, -1.f, 1.f);
+    const float range = FullLockPixels();
+    if (!pointer_.down || range <= 0.f) return;
+    steeringInput = Mathf::Clamp((eventData.position.x - pointer_.pressPosition.x) / range, -1.f, 1.f);
 }
 
 void SteeringWheel::Update() {
