@@ -1,25 +1,5 @@
-// One frame, in this order:
-//
-//   1. pending Starts      Start() for every behaviour enabled since the last frame, before its
-//                          first Update (also those enabled by another Start)
-//   2. fixed steps         as many as the accumulated scaled time allows (at most
-//                          maxFixedStepsPerFrame): FixedUpdate, then the physics step with its
-//                          trigger and contact callbacks, then fixed-step waits resume
-//   3. input               input latched for this frame; pointer events dispatched to the interface
-//   4. services            service callbacks (fetches, rewards, web responses) delivered
-//   5. Update
-//   6. sequences           timed sequences (seconds, real time, next frame, until/while) resume,
-//                          then due delayed calls run
-//   7. animate             tweens, animators and particles advance
-//   8. LateUpdate
-//   9. render              the frame is drawn (nothing headless)
-//  10. end of frame        end-of-frame waits resume
-//  11. deferred destroys   Destroy() calls of this frame (and delayed ones now due) take effect
-//  12. scene load          a requested load is carried out: the old scene is destroyed, the new one
-//                          built, its Awake/OnEnable run; its Starts come at step 1 of the next frame
-//
-// Lists are walked by index over the entries present when a step begins; entries removed during
-// a walk are nulled and compacted at the end of the frame.
+// The world: objects, scenes, the clock and the frame loop (the frame's order is written above
+// World::Tick).
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -93,6 +73,33 @@ void World::RunSeconds(double seconds) {
     while (time.unscaledTime < end && !quitRequested_) Tick(1.0 / std::max(1, time.targetFrameRate));
 }
 
+// One frame, in this order (tests/engine/frame_order_test.cpp pins it):
+//
+//   1. pending Starts      RunPendingStarts: Start() for every behaviour enabled since the last
+//                          frame, before its first Update (also those enabled by another Start)
+//   2. fixed steps         RunFixedSteps: as many as the accumulated scaled time allows (at most
+//                          maxFixedStepsPerFrame), each FixedUpdate, then FrameSystem::FixedStep
+//                          (the physics step with its trigger and contact callbacks), then
+//                          ResumeSequences(Fixed) (fixed-step waits)
+//   3. input               FrameSystem::Input: input latched for this frame; pointer events
+//                          dispatched to the interface
+//   4. services            Services::PollAll: service callbacks (fetches, rewards, web responses)
+//   5. Update              DispatchUpdate
+//   6. sequences           ResumeSequences(Sequences): timed sequences (seconds, real time, next
+//                          frame, until/while) resume; then RunInvokes: due delayed calls run
+//   7. animate             FrameSystem::Animate: tweens, animators and particles advance
+//   8. LateUpdate          the LateUpdate list
+//   9. render              FrameSystem::Render: the frame is drawn (nothing headless)
+//  10. end of frame        ResumeSequences(EndOfFrame): end-of-frame waits resume; then
+//                          FrameSystem::EndOfFrame
+//  11. deferred destroys   RunDeferredDestroys: Destroy() calls of this frame (and delayed ones
+//                          now due) take effect
+//  12. scene load          AdvanceSceneLoad: a requested load is carried out: the old scene is
+//                          destroyed, the new one built, its Awake/OnEnable run; its Starts come
+//                          at step 1 of the next frame
+//
+// Lists are walked by index over the entries present when a step begins; entries removed during
+// a walk are nulled and compacted at the end of the frame (CompactLive, SweepSequences).
 void World::Tick(double realDelta) {
     TimeState& t = time;
     ++t.frameCount;
