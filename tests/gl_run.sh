@@ -17,4 +17,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "gl_run.sh: no display and no xvfb-run; install xvfb" >&2
   exit 1
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# xvfb-run -a searches upward from one server number; runs started together (ctest -j, several
+# builds on one machine) race for the same number and the loser fails its authorisation. Each
+# run starts its search at a number of its own.
+start=$(( 100 + ($$ * 7 + RANDOM) % 20000 ))
+exec xvfb-run -a -n "$start" -s "-screen 0 1280x1024x24" "$@"
