@@ -1,5 +1,5 @@
-// tapdrive: the game. Wires the backends and services, loads the boot scene and runs the frame
-// loop, in a window or headless on the virtual clock.
+// tapdrive: the game. Reads the options, installs the backends (app/backend_wiring.h), loads the
+// boot scene and runs the frame loop, in a window or headless on the virtual clock.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -9,40 +9,25 @@
 #include <vector>
 
 #include "app/automation/script_runner.h"
+#include "app/backend_wiring.h"
 #include "app/bot/autoplay.h"
 #include "app/desktop/desktop_app.h"
-#include "app/desktop/desktop_services.h"
 #include "app/feel/car_feel.h"
 #include "app/options.h"
 #include "app/sounds/game_sounds.h"
-#include "backends/curl/curl_remote_config.h"
 #include "backends/sdl/sdl_window.h"
-#include "backends/sqlite/sqlite_store.h"
 #include "content/register_content.h"
 #include "engine/core/world.h"
 #include "engine/prefs/data_directory.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
-#include "platform/services.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) { stopRequested = 1; }
-
-// The store under the data directory; an in-memory one (logged) if it cannot be opened.
-void InstallStore(const std::filesystem::path& dataDir) {
-    std::string error;
-    auto store = td::SqliteStore::Open(dataDir / "prefs.db", &error);
-    if (!store) {
-        td::Log::Error("tapdrive: cannot open the store in ", dataDir.string(), ": ", error,
-                       "; progress will not be kept");
-        return;
-    }
-    td::PlayerPrefs::Install(std::move(store));
-}
 
 }  // namespace
 
@@ -108,18 +93,16 @@ int main(int argc, char** argv) {
     {
         td::World world(td::World::Options{headless});
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
-        InstallStore(dataDir);
-        td::HeadlessServiceOptions serviceOptions;
-        serviceOptions.dataDir = dataDir.string();
-        td::Services::InstallHeadlessDefaults(serviceOptions);
+        td::app::BackendChoice backends;
+        backends.dataDir = dataDir;
         // Scripts keep the scriptable headless services even in a window.
-        if (!headless && !script) td::desktop::InstallDesktopServices();
+        backends.desktopServices = !headless && !script;
         // The remote switches: a real fetch when a document is given, and for a player's game
         // (which, without one, fails fast as an offline fetch does); headless runs without one
         // keep the scriptable simulator.
-        if (options.remoteConfig || playerGame) {
-            td::Services::Install(std::make_unique<td::CurlRemoteConfig>(options.remoteConfig.value_or("")));
-        }
+        backends.realRemoteConfig = options.remoteConfig.has_value() || playerGame;
+        backends.remoteConfigSource = options.remoteConfig.value_or("");
+        td::app::InstallBackends(backends);
         td::sounds::RegisterGameSounds();
         td::content::RegisterContent();
         td::SceneManager::LoadScene(0);
@@ -166,7 +149,6 @@ int main(int argc, char** argv) {
         td::PlayerPrefs::Save();
         desktop.reset();  // the window goes before the world it draws
     }
-    td::PlayerPrefs::Install(nullptr);
-    td::Services::Reset();
+    td::app::UninstallBackends();  // after the world, whose teardown may still write
     return exitCode;
 }

@@ -77,6 +77,14 @@ public:
         AddSystem(std::type_index(typeid(T)), std::move(sys));
         return ref;
     }
+    // Registers `system` under the interface T it implements (a backend's physics world under
+    // PhysicsWorld), so FindSystem<T>() finds it without knowing the backend.
+    template <class T>
+    T& InstallSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        AddSystem(std::type_index(typeid(T)), std::move(system));
+        return ref;
+    }
     template <class T>
     T* FindSystem() {
         auto it = systemIndex_.find(std::type_index(typeid(T)));

@@ -1,9 +1,11 @@
 #pragma once
 // The physics world behind platform/physics.h: one per World, a frame system stepped in the fixed
 // steps. The physics components register here when they join and leave the world; the queries
-// of `Physics` land here. The one implementation is Bullet's (backends/bullet); this interface
-// keeps the library out of the engine and the components.
+// of `Physics` land here. The app installs the implementation (a factory, one world made per
+// World on first use); the engine and the components know it only through this interface.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -22,6 +24,11 @@ struct PhysicsStats {
 
 class PhysicsWorld : public FrameSystem {
 public:
+    using Factory = std::function<std::unique_ptr<PhysicsWorld>()>;
+    // The backend: how each World's physics world is made. Without one, the first use of physics
+    // stops the program with a clear message (a build that forgot to wire its backends).
+    static void InstallFactory(Factory factory);
+
     // The current World's physics world, created on first use.
     static PhysicsWorld& Get();
     // The current World's physics world if one exists (no World, or none made yet: null).

@@ -1,0 +1,50 @@
+#include "app/backend_wiring.h"
+
+#include <memory>
+
+#include "app/desktop/desktop_services.h"
+#include "backends/bullet/bullet_physics_world.h"
+#include "backends/curl/curl_remote_config.h"
+#include "backends/sqlite/sqlite_store.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+
+namespace td::app {
+namespace {
+
+// The store under the data directory; an in-memory one (logged) if it cannot be opened.
+void InstallStore(const std::filesystem::path& dataDir) {
+    std::string error;
+    auto store = SqliteStore::Open(dataDir / "prefs.db", &error);
+    if (!store) {
+        Log::Error("tapdrive: cannot open the store in ", dataDir.string(), ": ", error,
+                   "; progress will not be kept");
+        return;
+    }
+    PlayerPrefs::Install(std::move(store));
+}
+
+}  // namespace
+
+void InstallPhysicsBackend() {
+    PhysicsWorld::InstallFactory([] { return std::make_unique<BulletPhysicsWorld>(); });
+}
+
+void InstallBackends(const BackendChoice& choice) {
+    InstallPhysicsBackend();
+    InstallStore(choice.dataDir);
+    HeadlessServiceOptions serviceOptions;
+    serviceOptions.dataDir = choice.dataDir.string();
+    Services::InstallHeadlessDefaults(serviceOptions);
+    if (choice.desktopServices) desktop::InstallDesktopServices();
+    if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+}
+
+void UninstallBackends() {
+    PlayerPrefs::Save();
+    PlayerPrefs::Install(nullptr);
+    Services::Reset();
+}
+
+}  // namespace td::app

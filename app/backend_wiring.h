@@ -1,0 +1,30 @@
+#pragma once
+// The one place that chooses the backends the game runs on and installs them: the physics world
+// (Bullet), the player's store (SQLite under the data directory), the services (the headless
+// set, with the desktop's own on top for a player's game) and the remote configuration (a real
+// fetch through libcurl). The engine knows none of them by name. The window's renderer and sound
+// output come with the window (DesktopApp::Open), which only a windowed run opens.
+#include <filesystem>
+#include <string>
+
+namespace td::app {
+
+struct BackendChoice {
+    std::filesystem::path dataDir;   // the store, the event logs and the push token live here
+    bool desktopServices = false;    // clipboard, links, vibrator and ads of the desktop
+    bool realRemoteConfig = false;   // fetch the remote switches (else the scriptable simulator)
+    std::string remoteConfigSource;  // a URL or a file; empty: the fetch fails fast, as offline
+};
+
+// The physics backend alone: every World made after this gets a Bullet physics world on first
+// use. Tests and benchmarks call it from their main.
+void InstallPhysicsBackend();
+
+// Every backend of a run, in the order they depend on each other; call once the World exists.
+void InstallBackends(const BackendChoice& choice);
+
+// The store is saved and closed and the services go; after the World, whose teardown may still
+// write to them.
+void UninstallBackends();
+
+}  // namespace td::app
