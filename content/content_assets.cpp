@@ -1,5 +1,6 @@
 #include "content/content_assets.h"
 
+#include "content/config/car_catalogue_config.h"
 #include "content/config/remote_defaults_config.h"
 #include "content/config/tuning_config.h"
 
@@ -13,6 +14,7 @@ constexpr int32_t kStartingLives = 3;
 std::shared_ptr<ContentAssets> LoadContentAssets() {
     auto assets = std::make_shared<ContentAssets>();
     assets->tuning = LoadTuning();
+    assets->cars = LoadCarCatalogue();
     assets->levels = LoadLevelConfig();
     assets->settings = LoadGameSettings();
     assets->remoteDefaults = LoadRemoteDefaults();

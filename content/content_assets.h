@@ -1,10 +1,11 @@
 #pragma once
 // The game's data read once at start-up and shared by the scene builders: the tuning asset, the
-// level order, the remote defaults, the game's settings, and the single-value assets through
-// which the level's components exchange numbers (lives left, level progression).
+// car catalogue, the level order, the remote defaults, the game's settings, and the single-value
+// assets through which the level's components exchange numbers (lives left, level progression).
 #include <memory>
 
 #include "content/config/game_settings_config.h"
+#include "game/garage/car_catalogue.h"
 #include "content/config/level_config.h"
 #include "game/flow/so_brunex_extra_settings.h"
 #include "game/flow/so_var_float.h"
@@ -15,6 +16,8 @@ namespace td::content {
 
 struct ContentAssets {
     std::shared_ptr<SOBrunexExtraSettings> tuning;
+    // The car catalogue (prices, shop names, reward cars); empty when the file was refused.
+    std::shared_ptr<const CarCatalogue> cars;
     LevelConfig levels;
     GameSettings settings;
     Json remoteDefaults;

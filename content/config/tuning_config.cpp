@@ -11,6 +11,15 @@ constexpr float kMaxFactor = 10.f;
 // Hard levels more often than every second level, or rarer than once in 1000, make no sense
 // for a 22-level play order; both ends stay usable.
 constexpr int32_t kMaxHardLevelsInterval = 1000;
+
+// "hub" (the garage with its catalogues) or "vehicle_shop".
+GarageStyle ReadGarageStyle(const ConfigReader& in, GarageStyle fallback) {
+    const std::string text = in.Text(
+        "GarageStyle", fallback == GarageStyle::Hub ? "hub" : "vehicle_shop",
+        [](const std::string& s) { return s == "hub" || s == "vehicle_shop"; }, "\"hub\" or \"vehicle_shop\"");
+    return text == "vehicle_shop" ? GarageStyle::VehicleShop : GarageStyle::Hub;
+}
+
 }  // namespace
 
 SOBrunexExtraSettings ReadTuning(const Json* document, const std::string& file) {
@@ -31,7 +40,8 @@ SOBrunexExtraSettings ReadTuning(const Json* document, const std::string& file) 
     t.AccelerationMultiplier = in.Float("AccelerationMultiplier", fresh.AccelerationMultiplier, kMinFactor, kMaxFactor);
     t.BreakForceMultiplier = in.Float("BreakForceMultiplier", fresh.BreakForceMultiplier, kMinFactor, kMaxFactor);
     t.LevelTurboMultiplier = in.Float("LevelTurboMultiplier", fresh.LevelTurboMultiplier, kMinFactor, kMaxFactor);
-    in.ReportUnknownKeys({"LevelCompleteGrading", "SkipInterstitialBelowProgress", "Enable_ShopEmphasis",
+    t.garageStyle = ReadGarageStyle(in, fresh.garageStyle);
+    in.ReportUnknownKeys({"GarageStyle", "LevelCompleteGrading", "SkipInterstitialBelowProgress", "Enable_ShopEmphasis",
                           "Enable_HardLevels", "Enable_TurboBooster", "Enable_RVAcceleration",
                           "Enable_RVAcceleration_permanent", "HardLevelsInterval", "SpeedMultiplier",
                           "AccelerationMultiplier", "BreakForceMultiplier", "LevelTurboMultiplier"});

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped tuning asset (SOBrunexExtraSettings) from Config/tuning.json. Keys are the asset's
-// field names. A value left out keeps the new-asset value of the field; a bad value is logged and
-// the new-asset value used.
+// field names, and "GarageStyle" ("hub" or "vehicle_shop") for the garage the level holds. A value
+// left out keeps the new-asset value of the field; a bad value is logged and the new-asset value
+// used.
 #include <memory>
 #include <string>
 

@@ -6,6 +6,8 @@
 // from assets/.
 #include <cstdint>
 
+#include "game/garage/garage_style.h"
+
 namespace td {
 
 struct SOBrunexExtraSettings {
@@ -33,6 +35,10 @@ struct SOBrunexExtraSettings {
     float BreakForceMultiplier = 1.f;
     // Factor on the straight-line speed value each time the level turbo is activated.
     float LevelTurboMultiplier = 1.5f;
+    // Which garage the level scene holds: the hub with its catalogues, or the vehicle shop. Both
+    // at once would overwrite each other's car choice every level, so the other style's objects
+    // are not built.
+    GarageStyle garageStyle = GarageStyle::Hub;
 };
 
 }  // namespace td
