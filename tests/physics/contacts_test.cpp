@@ -44,11 +44,11 @@ TEST(PhysicsContacts, TriggerEnterStayExitOnceEachOnBothSides) {
         EXPECT_GE(log.Count(side, "TriggerStay"), 2) << side;
         EXPECT_EQ(log.Count(side, "CollisionEnter"), 0) << side << ": a trigger never collides";
         // Enter comes first, exit last.
-        EXPECT_LT(log.First(side, "TriggerEnter")->step, log.First(side, "TriggerStay")->step);
-        EXPECT_GT(log.First(side, "TriggerExit")->step, log.First(side, "TriggerStay")->step);
+        EXPECT_LT(log.First(side, "TriggerEnter").step, log.First(side, "TriggerStay").step);
+        EXPECT_GT(log.First(side, "TriggerExit").step, log.First(side, "TriggerStay").step);
     }
-    EXPECT_EQ(log.First("Coin", "TriggerEnter")->other, "Car");
-    EXPECT_EQ(log.First("Car", "TriggerEnter")->other, "Coin");
+    EXPECT_EQ(log.First("Coin", "TriggerEnter").other, "Car");
+    EXPECT_EQ(log.First("Car", "TriggerEnter").other, "Coin");
     EXPECT_NEAR(car->velocity.z, 10.f, 1e-4f) << "a trigger does not slow what passes";
 }
 
@@ -62,7 +62,7 @@ TEST(PhysicsContacts, StaticTriggerMeetsAKinematicBodyButTwoStaticsNeverMeet) {
     gate->isKinematic = true;
     world.RunSeconds(0.2);
     EXPECT_EQ(log.Count("Zone", "TriggerEnter"), 1);
-    EXPECT_EQ(log.First("Zone", "TriggerEnter")->other, "Gate");
+    EXPECT_EQ(log.First("Zone", "TriggerEnter").other, "Gate");
 }
 
 // The closing speed reported on both sides equals the speed set, around the 4 m/s threshold.
@@ -79,10 +79,10 @@ TEST_P(ClosingSpeed, ReportedOnBothObjectsBeforeTheImpactSlowsThem) {
     world.RunSeconds(1.5);
     ASSERT_EQ(log.Count("Car", "CollisionEnter"), 1);
     ASSERT_EQ(log.Count("Wall", "CollisionEnter"), 1);
-    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter")->relativeVelocity.magnitude(), speed);
-    EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter")->relativeVelocity.magnitude(), speed);
-    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter")->relativeVelocity.z, speed) << "this side minus the other";
-    EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter")->relativeVelocity.z, -speed);
+    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter").relativeVelocity.magnitude(), speed);
+    EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter").relativeVelocity.magnitude(), speed);
+    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter").relativeVelocity.z, speed) << "this side minus the other";
+    EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter").relativeVelocity.z, -speed);
     EXPECT_LT(car->velocity.z, speed * 0.5f) << "the wall stopped the car";
 }
 
@@ -97,8 +97,8 @@ TEST(PhysicsContacts, ClosingSpeedOfTwoMovingBodiesIsTheirDifference) {
     Listen(b->gameObject(), log);
     world.RunSeconds(1);
     ASSERT_EQ(log.Count("A", "CollisionEnter"), 1);
-    EXPECT_NEAR(log.First("A", "CollisionEnter")->relativeVelocity.z, 4.01f, 1e-5f);
-    EXPECT_NEAR(log.First("B", "CollisionEnter")->relativeVelocity.z, -4.01f, 1e-5f);
+    EXPECT_NEAR(log.First("A", "CollisionEnter").relativeVelocity.z, 4.01f, 1e-5f);
+    EXPECT_NEAR(log.First("B", "CollisionEnter").relativeVelocity.z, -4.01f, 1e-5f);
 }
 
 TEST(PhysicsContacts, RestingContactStaysAndEndsWhenLifted) {
@@ -234,7 +234,7 @@ TEST(PhysicsContacts, AKinematicPusherReportsItsOwnSpeedAsTheClosingSpeed) {
     Listen(crate->gameObject(), log);
     world.RunSeconds(1);
     ASSERT_EQ(log.Count("Crate", "CollisionEnter"), 1);
-    EXPECT_NEAR(log.First("Crate", "CollisionEnter")->relativeVelocity.z, -5.f, 1e-3f);
+    EXPECT_NEAR(log.First("Crate", "CollisionEnter").relativeVelocity.z, -5.f, 1e-3f);
     EXPECT_GT(crate->velocity.z, 4.f) << "pushed along";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Small physics scenes for the tests: a ground, boxes, spheres, and a behaviour that records
 // every trigger and collision callback it hears.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -24,11 +26,15 @@ struct PhysicsLog {
         for (const auto& e : events) n += (e.listener == listener && e.kind == kind) ? 1 : 0;
         return n;
     }
-    const PhysicsEvent* First(const std::string& listener, const std::string& kind) const {
+    // The first event of `kind` heard by `listener`. A missing one fails the test and reads as an
+    // empty event, so the checks after it fail too instead of crashing the test program.
+    const PhysicsEvent& First(const std::string& listener, const std::string& kind) const {
         for (const auto& e : events) {
-            if (e.listener == listener && e.kind == kind) return &e;
+            if (e.listener == listener && e.kind == kind) return e;
         }
-        return nullptr;
+        ADD_FAILURE() << listener << " heard no " << kind;
+        static const PhysicsEvent none{};
+        return none;
     }
 };
 
