@@ -41,14 +41,31 @@ void AdvanceLevelCounters() {
 
 }  // namespace
 
+const char* GameManager::StateName(GameStates state) {
+    switch (state) {
+        case GameStates::Loading: return "Loading";
+        case GameStates::Ready: return "Ready";
+        case GameStates::Running: return "Running";
+        case GameStates::LevelComplete: return "LevelComplete";
+        case GameStates::LevelFailed: return "LevelFailed";
+    }
+    return "?";
+}
+
+void GameManager::SetGameState(GameStates state, const char* why) {
+    if (state == gameState) return;
+    Log::Info("game state: ", StateName(gameState), " -> ", StateName(state), " (", why, ")");
+    gameState = state;
+}
+
 void GameManager::Awake() {
     if (!instance) instance = this;
 }
 
 void GameManager::Start() {
-    gameState = GameStates::Loading;
+    SetGameState(GameStates::Loading, "start-up");
     Init();
-    gameState = GameStates::Ready;
+    SetGameState(GameStates::Ready, "start-up");
 }
 
 void GameManager::Init() {
@@ -58,7 +75,7 @@ void GameManager::Init() {
 }
 
 void GameManager::GameStart() {
-    gameState = GameStates::Running;
+    SetGameState(GameStates::Running, "first touch");
     if (UiManager* ui = UiManager::instance) ui->GameStart();
     onStartEvent.Invoke();
     if (EconomyManager* economy = EconomyManager::instance) economy->ResetCash();
@@ -66,7 +83,7 @@ void GameManager::GameStart() {
 
 void GameManager::LevelComplete(float delay, bool levelBool, bool /*ads*/) {
     if (gameState != GameStates::Running) return;
-    gameState = GameStates::LevelComplete;
+    SetGameState(GameStates::LevelComplete, levelBool ? "level won" : "level lost");
     StartSequence(LevelCompleteSequence(delay, levelBool));
 }
 
@@ -114,7 +131,7 @@ void GameManager::LevelCompleteAfterAd() {
 }
 
 void GameManager::SkipLevel() {
-    gameState = GameStates::LevelComplete;
+    SetGameState(GameStates::LevelComplete, "level skipped");
     onceCheck = true;
     OnSkipLevelEvent.Invoke();
     AdvanceLevelCounters();
@@ -126,7 +143,7 @@ void GameManager::SkipLevel() {
 }
 
 void GameManager::SkipLevelAfterFail() {
-    gameState = GameStates::LevelComplete;
+    SetGameState(GameStates::LevelComplete, "skip after a failure");
     onceCheck = true;
     OnSkipLevelEvent.Invoke();
     ReportLevelComplete();
@@ -159,7 +176,7 @@ void GameManager::DisplayAd() {
 }
 
 void GameManager::Jadu() {
-    gameState = GameStates::Running;
+    SetGameState(GameStates::Running, "instant win");
     LevelComplete(0.f, true, false);
     if (UiManager* ui = UiManager::instance) ui->_OnRestart(true);
 }

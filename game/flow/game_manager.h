@@ -34,6 +34,7 @@ public:
 
     static inline Ref<GameManager> instance;
 
+    // Read it anywhere; write it only through SetGameState, which logs every change.
     GameStates gameState = GameStates::Loading;
     // Raised when a level is skipped by rewarded video. Subscribers are (object, method) pairs,
     // a method with no arguments: the game's "OnSkipLevelDelegate".
@@ -47,6 +48,10 @@ public:
     bool _levelBool = false;  // true = won or skipped
     // True while the end-of-level screen is still owed to the screen manager.
     bool onceCheck = false;
+
+    // The one writer of `gameState`: logs "game state: Ready -> Running (why)" on every change.
+    void SetGameState(GameStates state, const char* why);
+    static const char* StateName(GameStates state);
 
     // Registers as `instance` unless a live game manager is registered.
     void Awake() override;

@@ -13,7 +13,7 @@ void SceneLoaader::OnEnable() {
 
 void SceneLoaader::LoadGivenScene() {
     if (GameManager* gm = GameManager::instance) {
-        gm->gameState = GameStates::Ready;
+        gm->SetGameState(GameStates::Ready, "scene loaded");
     } else {
         Log::Error("SceneLoaader: no game manager; the game state is not reset");
     }

@@ -50,8 +50,8 @@ void SetText(const Ref<Text>& label, std::string value) {
     if (label) label->text = std::move(value);
 }
 
-void SetGameState(GameStates state) {
-    if (GameManager::instance) GameManager::instance->gameState = state;
+void SetGameState(GameStates state, const char* why) {
+    if (GameManager::instance) GameManager::instance->SetGameState(state, why);
 }
 
 void PlaySound(Sounds id) {
@@ -374,13 +374,13 @@ void UiManager::OnAdAvailableOnButton() {
 
 void UiManager::OnCancleReward() {
     SetActive(ui_RewardPanel, false);
-    SetGameState(GameStates::Ready);
+    SetGameState(GameStates::Ready, "reward declined");
     GoTONextLevel();
 }
 
 void UiManager::OnCancelAcceleration() {
     SetActive(ui_AccelerationPanel, false);
-    SetGameState(GameStates::Ready);
+    SetGameState(GameStates::Ready, "acceleration declined");
     SetActive(loading2, true);
     LoadHubScene();
 }

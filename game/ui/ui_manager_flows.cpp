@@ -41,7 +41,7 @@ void UiManager::Retry() {
     CheckSetting();
     if (!IsRetry) {
         IsRetry = true;
-        if (GameManager::instance) GameManager::instance->gameState = GameStates::Ready;
+        if (GameManager::instance) GameManager::instance->SetGameState(GameStates::Ready, "retry");
     }
     // The level counters are unchanged, so the hub plays the same level again; a skip advances
     // them before it comes here.
