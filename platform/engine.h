@@ -386,6 +386,9 @@ public:
     static int maxFixedStepsPerFrame();
     static void SetMaxFixedStepsPerFrame(int steps);
     static bool inFixedTimeStep();
+    // The scaled time run since the last fixed step, as a share of a step (0..1): how far the
+    // frame is between the last step and the next; drawing interpolates by it.
+    static float fixedStepShare();
 };
 
 class Application {

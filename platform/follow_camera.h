@@ -8,6 +8,8 @@
 // heading and looks at the target (raised by lookAtHeight). A shake adds a sideways and
 // vertical offset that fades out over the shake's duration.
 // Rules:
+// - It follows where the target is drawn: an interpolated body (RigidbodyInterpolation) between
+//   its physics steps, so the view glides every frame instead of halting when no step ran.
 // - Everything runs on scaled frame time and a fixed pattern: the same frames give the same
 //   camera, run after run (no random numbers).
 // - A new target (SetTarget, or the field set to another object) is joined at once, without

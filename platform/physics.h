@@ -105,6 +105,14 @@ struct PhysicsHandle {
     int32_t id = -1;  // slot in the physics world while registered
 };
 
+// What is drawn of a dynamic body between physics steps. Steps come at a fixed rate and frames
+// at another (50 and 60 per second), so a transform that moves only at the steps stands still in
+// one frame of six. Interpolate draws the body (and its children, and a follow camera that
+// trails it) between its pose before and after the last step, by the share of a step the clock
+// has run since; the drawn pose is up to one step behind the simulation, and moves every frame.
+// Game logic keeps reading the transform, the simulation's state; only drawing reads DrawnPose().
+enum class RigidbodyInterpolation { None, Interpolate };
+
 class Rigidbody : public Behaviour {
 public:
     Rigidbody() { SkipFrameHooks(); }
@@ -120,9 +128,15 @@ public:
     // Centre of mass in the body's local space (default: the object's origin).
     Vector3 centerOfMass;
 
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+
     // The body's pose as the physics world has it (the transform's, until the first step).
     Vector3 position() const;
     Quaternion rotation() const;
+    // The pose to draw this frame: interpolated between the last two steps for an interpolated
+    // dynamic body; the transform's pose otherwise, and also once the game has placed the
+    // transform itself since the last step (a teleport is drawn where it went at once).
+    void DrawnPose(Vector3& position, Quaternion& rotation) const;
 
     // Forces and impulses are summed and applied at the next step.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
@@ -144,6 +158,16 @@ public:
     void OnDisable() override;
 
     PhysicsHandle physics;
+    // The poses before and after the last step, written by the physics world for interpolated
+    // dynamic bodies (not copied).
+    struct StepPoses {
+        StepPoses() = default;
+        StepPoses(const StepPoses&) {}
+        StepPoses& operator=(const StepPoses&) { return *this; }
+        Vector3 fromPosition, toPosition;
+        Quaternion fromRotation, toRotation;
+        bool valid = false;
+    } stepPoses;
     // Commands queued for the next step (not copied).
     struct Pending {
         Pending() = default;

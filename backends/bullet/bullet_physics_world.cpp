@@ -205,6 +205,7 @@ void BulletPhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     if (slot < 0) return;
     Impl& w = *impl_;
     BodySlot& b = w.bodies[static_cast<size_t>(slot)];
+    rb.stepPoses.valid = false;  // back in the world, it is drawn from its next step on
     for (VehicleSlot& v : w.vehicles) {
         if (v.body == slot) {
             w.RemoveVehicleObjects(v);
@@ -684,10 +685,18 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
             p.Clear();
             continue;
         }
+        Transform* t = rb.transform();
+        Rigidbody::StepPoses& drawn = rb.stepPoses;
+        const bool interpolated = rb.interpolation == RigidbodyInterpolation::Interpolate;
+        if (interpolated) {
+            // From where it stood before the step (the last step's pose, or where the game put it).
+            drawn.fromPosition = t->position();
+            drawn.fromRotation = t->rotation();
+        }
         if (body.isActive()) {
             const btTransform& pose = body.getWorldTransform();
             const Quaternion r = FromBt(pose.getRotation());
-            rb.transform()->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
+            t->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
             rb.velocity = FromBt(body.getLinearVelocity());
             rb.angularVelocity = FromBt(body.getAngularVelocity());
         } else if (!(rb.velocity == b.writtenVelocity) || !(rb.angularVelocity == b.writtenAngular) ||
@@ -695,7 +704,13 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
             rb.velocity = FromBt(body.getLinearVelocity());
             rb.angularVelocity = FromBt(body.getAngularVelocity());
         }
-        b.writtenChain = PoseChain(rb.transform());
+        if (interpolated) {
+            // To the pose as read back, so that a later placement by the game shows as a change.
+            drawn.toPosition = t->position();
+            drawn.toRotation = t->rotation();
+            drawn.valid = true;
+        }
+        b.writtenChain = PoseChain(t);
         b.writtenVelocity = rb.velocity;
         b.writtenAngular = rb.angularVelocity;
         b.teleported = false;

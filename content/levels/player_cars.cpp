@@ -14,6 +14,8 @@ void SetUpVehicle(GameObject* car, const CarModel& model, const CarModelData& da
     body->drag = 0.05f;
     body->angularDrag = 0.5f;
     body->centerOfMass = {0, data.wheelRadius * 0.8f, 0};
+    // Drawn (and followed by the camera) between physics steps, so it glides every frame.
+    body->interpolation = RigidbodyInterpolation::Interpolate;
     // Standing on the start mark: it may settle on its wheels but not roll away before play.
     body->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
                         RigidbodyConstraints::FreezeRotation;

@@ -3,16 +3,28 @@
 
 #include <cmath>
 
+#include "platform/physics.h"
+
 namespace td {
 
 namespace {
 // Fraction of the way to close in one frame for a damping rate per second (0 = all of it).
 float DampFraction(float rate, float dt) { return rate <= 0.f ? 1.f : 1.f - std::exp(-rate * dt); }
 
-float HeadingOf(const Transform& t) {
-    const Vector3 f = t.forward();
-    if (f.x * f.x + f.z * f.z < 1e-8f) return t.eulerAngles().y;
+float HeadingOf(Quaternion rotation) {
+    const Vector3 f = rotation * Vector3::forward();
+    if (f.x * f.x + f.z * f.z < 1e-8f) return rotation.eulerAngles().y;
     return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+
+// Where the target is drawn this frame: an interpolated body between its steps, else its pose.
+void DrawnPoseOf(const Transform& t, Vector3& position, Quaternion& rotation) {
+    if (const Rigidbody* body = t.GetComponent<Rigidbody>()) {
+        body->DrawnPose(position, rotation);
+        return;
+    }
+    position = t.position();
+    rotation = t.rotation();
 }
 }  // namespace
 
@@ -42,8 +54,10 @@ void FollowCamera::LateUpdate() {
     const float dt = Time::deltaTime();
 
     if (Transform* t = target.get()) {
-        const float targetHeading = HeadingOf(*t);
-        const Vector3 tp = t->position();
+        Vector3 tp;
+        Quaternion turn;
+        DrawnPoseOf(*t, tp, turn);
+        const float targetHeading = HeadingOf(turn);
         const bool join = follow.followed != t->Slot().get();
         if (join) {
             follow.followed = t->Slot().get();

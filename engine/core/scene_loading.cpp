@@ -94,6 +94,11 @@ float Time::time() { return static_cast<float>(World::Current().time.time); }
 float Time::unscaledTime() { return static_cast<float>(World::Current().time.unscaledTime); }
 float Time::fixedTime() { return static_cast<float>(World::Current().time.fixedTime); }
 float Time::fixedDeltaTime() { return World::Current().time.fixedDeltaTime; }
+float Time::fixedStepShare() {
+    const auto& t = World::Current().time;
+    if (t.fixedDeltaTime <= 0.f) return 1.f;
+    return Mathf::Clamp01(static_cast<float>(t.fixedAccumulator / t.fixedDeltaTime));
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds <= 0.f) {
         Log::Error("Time: fixed step must be positive, got ", seconds);

@@ -23,6 +23,19 @@ Quaternion Rigidbody::rotation() const {
     return transform()->rotation();
 }
 
+void Rigidbody::DrawnPose(Vector3& p, Quaternion& q) const {
+    const Transform* t = transform();
+    p = t->position();
+    q = t->rotation();
+    const StepPoses& s = stepPoses;
+    if (interpolation != RigidbodyInterpolation::Interpolate || !s.valid || isKinematic) return;
+    // Placed by the game since the step: drawn where it is.
+    if (!(p == s.toPosition) || !(q == s.toRotation)) return;
+    const float share = Time::fixedStepShare();
+    p = Vector3::LerpUnclamped(s.fromPosition, s.toPosition, share);
+    q = Quaternion::Slerp(s.fromRotation, s.toRotation, share);
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force: pending.force += force; break;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "platform/physics.h"
 
 namespace td {
 namespace {
@@ -24,11 +25,14 @@ LightItem MakeLight(const Light& l) {
     return item;
 }
 
-bool MakeItem(const Renderer& r, DrawItem& item) {
+// `drawn`: the shift from the simulated to the drawn pose of the interpolated body this renderer
+// rides on (null: none).
+bool MakeItem(const Renderer& r, const Matrix4x4* drawn, DrawItem& item) {
     const std::shared_ptr<Mesh> mesh = r.RenderMesh();
     if (!mesh) return false;
     item.mesh = mesh.get();  // the mesh filter keeps it alive
     item.localToWorld = LocalToWorldMatrix(*r.transform());
+    if (drawn) item.localToWorld = *drawn * item.localToWorld;
     item.materials.clear();
     int queue = -1;
     for (const auto& m : r.sharedMaterials()) {
@@ -77,6 +81,24 @@ CameraView MakeView(const Camera& c, const std::vector<DrawItem>& items) {
     return v;
 }
 
+// The shift from an interpolated body's simulated pose to its drawn pose; false when they agree
+// (not interpolated, or nothing to shift).
+bool DrawnShift(const GameObject& go, Matrix4x4& shift) {
+    const Rigidbody* body = go.GetComponent<Rigidbody>();
+    if (!body || body->interpolation != RigidbodyInterpolation::Interpolate || !body->enabled()) return false;
+    Vector3 p;
+    Quaternion q;
+    body->DrawnPose(p, q);
+    const Transform* t = go.transform();
+    const Vector3 at = t->position();
+    const Quaternion turn = t->rotation();
+    if (p == at && q == turn) return false;
+    // A point x of the simulated body is drawn at p + (q turn^-1)(x - at).
+    shift = Matrix4x4::TRS(p, q * Quaternion::Inverse(turn), Vector3::one()) *
+            Matrix4x4::TRS(Vector3{} - at, Quaternion::identity(), Vector3::one());
+    return true;
+}
+
 }  // namespace
 
 void NullRenderBackend::Draw(const DrawList& list) {
@@ -110,22 +132,32 @@ void RenderSystem::BuildDrawList(DrawList& out) {
 
     std::vector<const Camera*> cameras;
     std::vector<const Light*> lights;
-    detail::CollectAll(
-        [&](GameObject* go) {
+    // Active objects, parents before children; what rides on an interpolated body is drawn where
+    // the body is drawn.
+    struct Walk {
+        DrawList& out;
+        std::vector<const Camera*>& cameras;
+        std::vector<const Light*>& lights;
+        void Visit(GameObject* go, const Matrix4x4* drawn) {
+            if (!go->activeInHierarchy()) return;
+            Matrix4x4 own;
+            if (DrawnShift(*go, own)) drawn = &own;
             for (const auto& c : go->components()) {
                 if (c->lifecycle.destroying) continue;
                 if (const auto* r = dynamic_cast<const Renderer*>(c.get())) {
                     if (!r->enabled()) continue;
                     DrawItem item;
-                    if (MakeItem(*r, item)) out.items.push_back(std::move(item));
+                    if (MakeItem(*r, drawn, item)) out.items.push_back(std::move(item));
                 } else if (const auto* l = dynamic_cast<const Light*>(c.get())) {
                     if (l->enabled()) lights.push_back(l);
                 } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
                     if (cam->enabled()) cameras.push_back(cam);
                 }
             }
-        },
-        false);
+            for (Transform* child : go->transform()->children()) Visit(child->gameObject(), drawn);
+        }
+    } walk{out, cameras, lights};
+    world.ForEachLoadedRoot([&walk](GameObject* root) { walk.Visit(root, nullptr); });
 
     const Light* sun = state.sun.get();
     int brightest = -1;

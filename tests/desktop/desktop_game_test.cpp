@@ -161,16 +161,18 @@ public:
             << "the car is not drawn where it stands";
 
         // The sky: over a grid of points the interface leaves free, points above the horizon
-        // show it somewhere (it may be seen only past the scenery), and points of the course
-        // below the horizon near the car never do.
+        // show it somewhere (it may be seen only past the scenery, so they are looked at every
+        // 6 pixels), and points of the course below the horizon near the car never do.
         int skyAbove = 0, above = 0, skyBelow = 0, below = 0;
-        for (float y = 6; y < static_cast<float>(frame_.height); y += 12) {
-            for (float x = 6; x < static_cast<float>(frame_.width); x += 12) {
+        for (float y = 3; y < static_cast<float>(frame_.height); y += 6) {
+            for (float x = 3; x < static_cast<float>(frame_.width); x += 6) {
                 const Vector2 p{x, y};
-                if (CoveredByInterface(p)) continue;
                 const Ray ray = camera->ScreenPointToRay({x, y, 0});
+                const bool aboveHorizon = ray.direction.y > 0.01f;
+                const bool coarse = static_cast<int>(x) % 12 == 3 && static_cast<int>(y) % 12 == 3;
+                if ((!aboveHorizon && !coarse) || CoveredByInterface(p)) continue;
                 const bool isSky = Distance(frame_.At(p), sky_.At(p)) < 0.03f;
-                if (ray.direction.y > 0.01f) {
+                if (aboveHorizon) {
                     ++above;
                     skyAbove += isSky ? 1 : 0;
                 } else if (ray.direction.y < -0.05f && y < carPoint.y) {
