@@ -9,7 +9,9 @@
 // whatever transforms are above it. Only screen overlays exist; the scaler's settings are fields
 // of the Canvas itself. The scale factor comes from the reference
 // resolution (default 1080 x 1920): each axis's ratio screen / reference, blended in log space
-// by matchWidthOrHeight (0 follows the width, 1 the height); ConstantPixelSize uses
+// by matchWidthOrHeight (0 follows the width, 1 the height); with screenMatchMode Expand the
+// smaller ratio wins instead, so the whole reference rectangle fits on any screen shape (the
+// canvas grows along the other axis), and with Shrink the larger one; ConstantPixelSize uses
 // constantScaleFactor. Canvases follow the screen when they are enabled, at every input step and
 // before drawing; ForceUpdateCanvases applies a change at once.
 //
@@ -40,6 +42,7 @@ namespace td {
 class UiSystem;  // the engine's side of the interface
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 // One graphic to draw, in screen pixels.
 struct UiDrawItem {
@@ -57,6 +60,7 @@ public:
     bool overrideSorting = false;  // a nested canvas sorts by its own sortingOrder
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1;
 

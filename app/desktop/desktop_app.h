@@ -52,6 +52,7 @@ public:
     std::vector<uint8_t> LastFrame(int& width, int& height) const;
 
     sdl::SdlWindow& window() { return *window_; }
+    gl::GlRenderer& renderer() { return *renderer_; }
     bool hasSound() const { return hasSound_; }
 
 private:

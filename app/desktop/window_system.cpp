@@ -17,9 +17,12 @@ void WindowEvents::Input() {
 
 void WindowPresenter::Render() {
     if (!window || !renderer) return;
-    lastWidth_ = window->drawableWidth();
-    lastHeight_ = window->drawableHeight();
-    renderer->Draw(lastWidth_, lastHeight_);
+    // The game area, with dark bars beside it when the window is wider than the game.
+    constexpr float kBars[3] = {0.035f, 0.045f, 0.11f};
+    const sdl::GameArea area = window->gameArea();
+    lastWidth_ = area.width;
+    lastHeight_ = area.height;
+    renderer->Draw(area.width, area.height, area.x, area.y, window->drawableWidth(), window->drawableHeight(), kBars);
     window->Swap();
     ++framesDrawn;
 }

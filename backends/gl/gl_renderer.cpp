@@ -118,6 +118,11 @@ bool GlRenderer::Init(std::string& error) {
 }
 
 void GlRenderer::Draw(int width, int height) {
+    constexpr float kBlack[3] = {0, 0, 0};
+    Draw(width, height, 0, 0, width, height, kBlack);
+}
+
+void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int targetHeight, const float bars[3]) {
     RendererState& s = *state_;
     World* world = World::CurrentOrNull();
     if (!s.ready || !world || width <= 0 || height <= 0) return;
@@ -175,10 +180,16 @@ void GlRenderer::Draw(int width, int height) {
         DrawInterface(ui, interface->BuildDrawList(), width, height, frame);
     }
 
-    // 5. Out to the framebuffer the caller had bound.
+    // 5. Out to the framebuffer the caller had bound, bars first where the frame does not reach.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets.frameFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (x != 0 || y != 0 || targetWidth != width || targetHeight != height) {
+        glViewport(0, 0, targetWidth, targetHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(bars[0], bars[1], bars[2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     s.drewFrame = true;
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !s.loggedGlError) {

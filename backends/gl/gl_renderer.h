@@ -38,6 +38,10 @@ public:
     // The current World: cameras by depth, then canvases, into the bound framebuffer of
     // width x height pixels.
     void Draw(int width, int height);
+    // The same frame of width x height, copied to (x, y) of a bound framebuffer of
+    // targetWidth x targetHeight whose rest is filled with `bars` (RGB 0..1): the side bars of a
+    // game area narrower than its window.
+    void Draw(int width, int height, int x, int y, int targetWidth, int targetHeight, const float bars[3]);
     // The last drawn frame, RGBA, top row first (width * height * 4 bytes; empty before a Draw).
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     void Shutdown();

@@ -4,7 +4,10 @@
 
 namespace td::sdl {
 
-void InputTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+void InputTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight, int areaX,
+                               int areaY) {
+    areaX_ = areaX;
+    areaY_ = areaY;
     windowWidth_ = std::max(1, windowWidth);
     windowHeight_ = std::max(1, windowHeight);
     drawableWidth_ = std::max(1, drawableWidth);
@@ -15,14 +18,15 @@ Vector2 InputTranslator::FromWindow(float x, float y) const {
     const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
     const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
     // SDL counts y down from the top; the engine counts it up from the bottom.
-    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    return {x * sx - static_cast<float>(areaX_), static_cast<float>(drawableHeight_) - y * sy - static_cast<float>(areaY_)};
 }
 
 void InputTranslator::ToWindow(Vector2 screen, int& x, int& y) const {
     const float sx = static_cast<float>(windowWidth_) / static_cast<float>(drawableWidth_);
     const float sy = static_cast<float>(windowHeight_) / static_cast<float>(drawableHeight_);
-    x = static_cast<int>(screen.x * sx + 0.5f);
-    y = static_cast<int>((static_cast<float>(drawableHeight_) - screen.y) * sy + 0.5f);
+    const float px = screen.x + static_cast<float>(areaX_), py = screen.y + static_cast<float>(areaY_);
+    x = static_cast<int>(px * sx + 0.5f);
+    y = static_cast<int>((static_cast<float>(drawableHeight_) - py) * sy + 0.5f);
 }
 
 int InputTranslator::FingerIdOf(SDL_FingerID finger, bool allocate) {
@@ -76,8 +80,8 @@ bool InputTranslator::Feed(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vector2 p{event.tfinger.x * static_cast<float>(drawableWidth_),
-                            (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_)};
+            const Vector2 p{event.tfinger.x * static_cast<float>(drawableWidth_) - static_cast<float>(areaX_),
+                            (1.f - event.tfinger.y) * static_cast<float>(drawableHeight_) - static_cast<float>(areaY_)};
             const int id = FingerIdOf(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (id < 0) return true;  // a finger that went down before the window saw it
             if (event.type == SDL_FINGERDOWN) InputFeed::PointerPressed(p, id);

@@ -10,8 +10,10 @@ namespace td::sdl {
 
 class InputTranslator {
 public:
-    // The window's size in points and the drawable's in pixels, for coordinate conversion.
-    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // The window's size in points, the drawable's in pixels and where the game area starts in it
+    // (pixels from the bottom-left corner), for coordinate conversion.
+    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight, int areaX = 0,
+                  int areaY = 0);
     // Feeds one event; returns false for events it does not handle.
     bool Feed(const SDL_Event& event);
 
@@ -24,6 +26,7 @@ private:
     void ReleaseFinger(SDL_FingerID finger);
 
     int windowWidth_ = 1, windowHeight_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
+    int areaX_ = 0, areaY_ = 0;
     struct FingerSlot {
         SDL_FingerID sdl;
         int id;

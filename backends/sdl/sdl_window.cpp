@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "backends/sdl/sdl_input.h"
 #include "platform/input.h"
@@ -24,13 +27,80 @@ struct SdlWindow::Impl {
     }
 };
 
+GameArea GameAreaOf(int width, int height) {
+    constexpr float kWidest = 3.f / 4.f;    // a tablet held upright
+    constexpr float kColumn = 9.f / 16.f;   // a phone, in a landscape window
+    GameArea area{0, 0, width, height};
+    if (width <= 0 || height <= 0) return area;
+    if (static_cast<float>(width) <= static_cast<float>(height) * kWidest) return area;
+    const float shape = width > height ? kColumn : kWidest;
+    area.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * shape)));
+    area.x = (width - area.width) / 2;
+    return area;
+}
+
+namespace {
+
+// SDL falls back to these when no display answers; they draw into memory and show nothing.
+bool ShowsNoWindow(const char* driver) {
+    if (driver == nullptr) return true;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+std::string WindowlessProblem(const char* driver) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (display && *display) where += std::string("$DISPLAY is \"") + display + "\"";
+    if (wayland && *wayland) where += std::string(where.empty() ? "" : ", ") + "$WAYLAND_DISPLAY is \"" + wayland + "\"";
+    if (driver == nullptr) return "no display (" + where + " but no display server answers there)";
+    return "no display (" + where + " but no display server answers; SDL's only video driver here, \"" + driver +
+           "\", shows no window)";
+}
+
+// With only an X display named, SDL is kept to X: trying Wayland there only prints the Wayland
+// library's complaint about its missing runtime folder. An explicit SDL_VIDEODRIVER wins.
+void PreferTheNamedDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((wayland == nullptr || *wayland == '\0') && (chosen == nullptr || *chosen == '\0')) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+}
+
+// Starts SDL's video. An X server answers a new connection now and then with a refusal while it
+// is busy (seen under a virtual server with several clients coming and going); a few quick
+// retries get past that, and a display that is not there fails all of them within a second.
+bool StartVideo() {
+    constexpr int kTries = 5;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (attempt > 1) Log::Info("Window: the display answered at attempt ", attempt);
+            return true;
+        }
+        if (attempt < kTries) SDL_Delay(100 * attempt);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string SdlWindow::DisplayProblem() {
     auto empty = [](const char* name) {
         const char* value = std::getenv(name);
         return value == nullptr || *value == '\0';
     };
     if (empty("DISPLAY") && empty("WAYLAND_DISPLAY")) return "no display ($DISPLAY and $WAYLAND_DISPLAY are empty)";
-    return {};
+    // A display is named: ask SDL whether it can reach one, rather than let it fall back to a
+    // driver that runs the game invisibly.
+    PreferTheNamedDisplay();
+    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasUp && !StartVideo()) return WindowlessProblem(nullptr);
+    std::string problem;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNoWindow(driver)) problem = WindowlessProblem(driver);
+    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return problem;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
@@ -38,11 +108,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         error = problem;
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    PreferTheNamedDisplay();
+    if (!StartVideo()) {
         error = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNoWindow(driver)) {
+        error = WindowlessProblem(driver);
+        return nullptr;  // the Impl takes the video subsystem down again
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -89,11 +164,13 @@ void SdlWindow::RefreshSize() {
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;  // minimised: keep the last size
-    impl_->input.SetSizes(ww, wh, dw, dh);
+    const GameArea area = GameAreaOf(dw, dh);
+    impl_->input.SetSizes(ww, wh, dw, dh, area.x, area.y);
     if (dw != drawableWidth_ || dh != drawableHeight_) {
         drawableWidth_ = dw;
         drawableHeight_ = dh;
-        Screen::SetSize(dw, dh);
+        area_ = area;
+        Screen::SetSize(area.width, area.height);
     }
 }
 

@@ -37,7 +37,9 @@ Image* MakeImage(const std::string& name, Transform* parent, Color color, Vector
 // The round steering pad: hold it to drive, drag sideways to steer, lift to brake. It looks like
 // a steering wheel: a rim, three spokes and a hub.
 GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
-    Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 40), {0, -640}, {520, 520}, true);
+    Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 40), {},
+                           {Edge::PadSize, Edge::PadSize}, true);
+    Pin(pad, Anchor::Bottom, {0, Edge::PadBottom});
     pad->sprite = DiscSprite();
     pad->type = ImageType::Simple;
     GameObject* go = pad->gameObject();
@@ -79,7 +81,8 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
 
 void BuildLives(GamePlay& play, Transform* canvas) {
     GameObject* health = GameObject::CreateUI("Health", canvas);
-    Place(health, {-330, 700}, {420, 140});
+    Place(health, {}, {400, 130});
+    Pin(health, Anchor::TopLeft, {Edge::Margin, -Edge::Row2});
     play.lifeImg.clear();
     for (int i = 0; i < play.lives; ++i) {
         GameObject* slot = GameObject::CreateUI("Life" + std::to_string(i), health->transform());
@@ -98,20 +101,24 @@ void BuildLives(GamePlay& play, Transform* canvas) {
 
 void BuildGear(GamePlay& play, Transform* canvas) {
     GameObject* gear = GameObject::CreateUI("Gear", canvas);
-    Place(gear, {440, -640}, {110, 360});
+    Place(gear, {}, {110, 360});
+    Pin(gear, Anchor::BottomRight, {-Edge::Margin - 10, Edge::PadBottom + 80});
     gear->AddComponent<Image>()->color = Color::FromBytes(20, 24, 48, 150);
     auto* bar = gear->AddComponent<Scrollbar>();
     bar->direction = ScrollbarDirection::TopToBottom;
     GameObject* area = GameObject::CreateUI("SlidingArea", gear->transform());
     area->rectTransform()->StretchToParent();
     Image* handle = MakeImage("Handle", area->transform(), Palette::Gold, {0, 0}, {100, 100});
+    // The bar sets the handle's anchors (its full width, a fifth of its length); the size delta
+    // trims that to a square knob inside the bar.
+    handle->gameObject()->rectTransform()->sizeDelta = {-10, 30};
     bar->handleRect = handle->gameObject()->rectTransform();
     // Drive, neutral, reverse from top to bottom: the picked one is drawn red over the handle.
     auto* selector = gear->AddComponent<FontColorSetting>();
     const char* const names[] = {"D", "N", "R"};
     for (int i = 0; i < 3; ++i) {
         selector->gearText[static_cast<size_t>(i)] =
-            MakeLabel(names[i], gear->transform(), names[i], TypeSize::Body, Palette::White, {0, 130.f - 130.f * i}, {100, 100});
+            MakeLabel(names[i], gear->transform(), names[i], TypeSize::Body, Palette::White, {0, 130.f - 130.f * i}, {70, 100});
     }
     bar->onValueChanged.AddPersistent<FontColorSetting>(selector, "ChangeColor",
                                                         [](FontColorSetting& s, float) { s.ChangeColor(); });
@@ -122,9 +129,13 @@ void BuildGear(GamePlay& play, Transform* canvas) {
 
 void BuildCoinCounter(GamePlay& play) {
     GameObject* canvas = MakeCanvas("CoinCanvas", nullptr, kCoinOrder);
-    GameObject* counter = MakePanel("CoinCounter", canvas->transform(), Color::FromBytes(20, 24, 48, 170), {300, 840}, {340, 120});
-    Image* icon = MakeImage("CoinIcon", counter->transform(), Palette::Gold, {-110, 0}, {90, 90});
-    Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading, Palette::White, {50, 0}, {200, 110});
+    // Between the hearts and the settings button, under the upper bar.
+    GameObject* edge = MakeSafeArea("CoinSafeArea", canvas->transform());
+    GameObject* counter = MakePanel("CoinCounter", edge->transform(), Color::FromBytes(20, 24, 48, 170), {}, {260, 110});
+    Pin(counter, Anchor::Top, {60, -Edge::Row2});
+    Image* icon = MakeImage("CoinIcon", counter->transform(), Palette::Gold, {-80, 0}, {80, 80});
+    Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading * 0.9f, Palette::White, {45, 0},
+                            {160, 100});
     // The flying icon, copied per pickup.
     GameObject* templates = GameObject::CreateUI("Templates", canvas->transform());
     templates->SetActive(false);
@@ -148,25 +159,35 @@ void BuildCoinCounter(GamePlay& play) {
 LevelHud BuildLevelHud(GamePlay& play) {
     LevelHud hud;
     GameObject* canvas = MakeCanvas("HudCanvas", nullptr, kHudOrder);
-    Transform* c = canvas->transform();
+    Transform* c = MakeSafeArea("HudSafeArea", canvas->transform())->transform();
     hud.steeringControl = BuildSteeringControl(play, c);
     BuildLives(play, c);
     BuildGear(play, c);
 
-    Text* hold = MakeLabel("HoldToDrive", c, "< DRAG TO STEER >", TypeSize::Body, Palette::White, {0, -320}, {900, 90});
+    // The hints just above the pad.
+    const float aboveThePad = Edge::PadBottom + Edge::PadSize + 30;
+    Text* hold = MakeLabel("HoldToDrive", c, "< DRAG TO STEER >", TypeSize::Body, Palette::White, {}, {900, 90});
+    Pin(hold, Anchor::Bottom, {0, aboveThePad});
     hold->gameObject()->SetActive(false);  // shown by the car's level view
     hud.holdHint = hold->gameObject();
     play.onBoarding = hud.holdHint;
-    Text* brake = MakeLabel("BrakeHint", c, "LIFT TO BRAKE", TypeSize::Heading, Palette::Gold, {0, -300}, {900, 120});
+    Text* brake = MakeLabel("BrakeHint", c, "LIFT TO BRAKE", TypeSize::Heading, Palette::Gold, {}, {900, 120});
+    Pin(brake, Anchor::Bottom, {0, aboveThePad});
     brake->gameObject()->SetActive(false);
     play.brakeOnboarding = brake->gameObject();
-    Text* release = MakeLabel(kReleaseHintName, c, "RELEASE TO BRAKE!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
+    // One line, outlined, over whatever the camera sees.
+    Text* release = MakeLabel(kReleaseHintName, c, "RELEASE TO BRAKE!", TypeSize::Heading * 1.1f, Palette::Gold, {0, 200},
+                              {1040, 140});
+    release->wordWrapping = false;
+    release->font = OutlinedFont();
     release->gameObject()->SetActive(false);
     hud.releaseHint = release->gameObject();
 
-    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {-400, 575}, {240, 110}, TypeSize::Body);
+    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {}, {240, Edge::RowHeight}, TypeSize::Body);
+    Pin(garage, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     play.carSelectionButton = garage->gameObject();
-    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {-140, 575}, {240, 110}, TypeSize::Body);
+    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {}, {240, Edge::RowHeight}, TypeSize::Body);
+    Pin(wheels, Anchor::TopLeft, {Edge::Margin + 260, -Edge::Row3});
     play.steerSelectionButton = wheels->gameObject();
 
     GameObject* panel = MakeBackdrop("levelUpPanel", c, Palette::NightShade, false);

@@ -127,8 +127,9 @@ void BuildFailDialogue(const HubScreenContext& hub, Transform* screen) {
 
     Button* skip = MakeButton("btn_SkipLevel_fail", t, "SKIP LEVEL", Palette::Orange, {0, -30}, kWideButton);
     // The hint replayed when no video is ready: the button's first child.
-    GameObject* hint = MakePanel("AdHint", skip->transform(), Palette::Pink, {300, 70}, {120, 64});
-    MakeLabel("Text", hint->transform(), "AD", 34, Palette::White, {0, 0}, {120, 64});
+    GameObject* hint = MakePanel("AdHint", skip->transform(), Palette::Pink, {}, {110, 64});
+    Pin(hint, Anchor::Right, {-24, 0});
+    MakeLabel("Text", hint->transform(), "AD", 34, Palette::White, {0, 0}, {110, 64});
     hint->GetComponent<Image>()->raycastTarget = false;
     hint->transform()->SetAsFirstSibling();
     skip->onClick.Bind(ui, "SkipLevel_fail", &UiManager::SkipLevel_fail);

@@ -87,12 +87,8 @@ void BuildGradingTexts(const HubScreenContext& hub) {
     controller->_verticalGoldenDark = Preset("Vertical_Golden_Dark", ColorGradient::Vertical(gold, deepGold));
     auto plain = std::make_shared<FontAsset>();
     plain->name = "Default";
-    auto outlined = std::make_shared<FontAsset>();
-    outlined->name = "Outlined";
-    outlined->outlineWidth = 0.08f;
-    outlined->outlineColor = Palette::Ink;
     controller->_fontDefault = plain;
-    controller->_fontOutlined = outlined;
+    controller->_fontOutlined = OutlinedFont();
 
     auto* text = holder->AddComponent<GradingText>();
     text->_gradingControl = controller;

@@ -4,38 +4,43 @@
 #include "game/flow/game_manager.h"
 #include "game/liveops/s_ads.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/toggle_caption.h"
 #include "game/ui/ui_settings_scripts.h"
 
 namespace td::content::ui {
 
 namespace {
 
-constexpr float kTop = 960;  // the reference screen's top edge, from its centre
+constexpr Vector2 kCornerButton{300, Edge::RowHeight};
+constexpr Vector2 kSkipButton{360, Edge::RowHeight};
 
-// The upper bar: the level number on the left, the cash counter in its frame on the right.
+// The upper bar across the top: the level number on the left, the cash counter in its frame on
+// the right.
 void BuildUpperPanel(const HubScreenContext& hub) {
-    GameObject* bar = MakeGroup("ui_UpperPanel", hub.canvas, false);
-    MakePanel("Bar", bar->transform(), Palette::NightShade, {0, kTop - 80}, {1060, 130});
-    hub.ui->levelNo =
-        MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f, Palette::White, {-250, kTop - 80},
-                  {480, 110}, TextAlignment::Left);
-    GameObject* frame = MakePanel("CashFrame", bar->transform(), Palette::Gold, {320, kTop - 80}, {380, 110});
+    GameObject* group = MakeSafeArea("ui_UpperPanel", hub.canvas, false);
+    GameObject* bar = MakePanel("Bar", group->transform(), Palette::NightShade, {}, {});
+    PinAcross(bar, Anchor::Top, Edge::Margin - 10, Edge::BarInset, Edge::BarHeight);
+    hub.ui->levelNo = MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f, Palette::White, {},
+                                {460, 110}, TextAlignment::Left);
+    Pin(hub.ui->levelNo, Anchor::Left, {30, 0});
+    GameObject* frame = MakePanel("CashFrame", bar->transform(), Palette::Gold, {}, {380, 110});
+    Pin(frame, Anchor::Right, {-10, 0});
     MakePanel("CashIcon", frame->transform(), Palette::Orange, {-135, 0}, {80, 80});
     MakeLabel("CashSign", frame->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {80, 80});
     hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f, Palette::Ink,
                                      {40, 0}, {270, 100}, TextAlignment::Right);
-    hub.ui->ui_UpperPanel = bar;
+    hub.ui->ui_UpperPanel = group;
 }
 
 // The menu over the level before the first touch: the hint and the settings button.
 void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
-    GameObject* menu = MakeGroup("ui_MainMenu", hub.canvas, false);
+    GameObject* menu = MakeSafeArea("ui_MainMenu", hub.canvas, false);
     GameObject* hint = MakePanel("tapToPlay", menu->transform(), Palette::NightShade, {0, 190}, {820, 260});
     MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40}, {800, 110});
     MakeLabel("SubHint", hint->transform(), "Steer with your finger, release to brake", TypeSize::Small,
               Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
-    Button* settings =
-        MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {380, kTop - 230}, {260, 110}, 40);
+    Button* settings = MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 40);
+    Pin(settings, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
     BindSetActive(settings, settingsPanel, true);
     // The first steering touch starts play: the menu gives way to the in-level overlay.
     hub.gm->onStartEvent.AddPersistent<GameObject>(menu, "SetActive", [](GameObject& g) { g.SetActive(false); });
@@ -46,25 +51,31 @@ void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
 
 // The in-level overlay with the restart button, and the skip button beside it.
 void BuildGameplayOverlay(const HubScreenContext& hub) {
-    GameObject* overlay = MakeGroup("ui_Gameplay", hub.canvas, false);
-    Button* restart =
-        MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {-380, kTop - 400}, {260, 110}, 40);
+    GameObject* overlay = MakeSafeArea("ui_Gameplay", hub.canvas, false);
+    Button* restart = MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {}, kCornerButton, 40);
+    Pin(restart, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
     hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive", [](GameObject& g) { g.SetActive(true); });
     hub.ui->ui_Gameplay = overlay;
     hub.ui->restartButton = restart->gameObject();
 
-    Button* skip = MakeButton("skipButton", hub.canvas, "SKIP LEVEL", Palette::Orange, {380, kTop - 370},
-                              {260, 110}, 40);
-    MakePanel("AdBadge", skip->transform(), Palette::Pink, {110, 45}, {80, 50});
-    MakeLabel("AdText", skip->transform(), "AD", 28, Palette::White, {110, 45}, {80, 50});
+    // The skip button: its caption on the left, the AD badge in its own place on the right.
+    GameObject* edge = MakeSafeArea("SkipHolder", hub.canvas);
+    Button* skip = MakeButton("skipButton", edge->transform(), "SKIP LEVEL", Palette::Orange, {}, kSkipButton, 40);
+    Pin(skip, Anchor::TopRight, {-Edge::Margin, -Edge::Row3});
+    Transform* caption = skip->transform()->Find("Label");
+    Place(caption->gameObject(), {-45, 0}, {260, Edge::RowHeight});
+    GameObject* badge = MakePanel("AdBadge", skip->transform(), Palette::Pink, {}, {76, 52});
+    Pin(badge, Anchor::Right, {-14, 0});
+    badge->GetComponent<Image>()->raycastTarget = false;
+    MakeLabel("AdText", badge->transform(), "AD", 28, Palette::White, {0, 0}, {76, 52});
     BindRewardedVideo(skip, hub.ads, RewardNames::gameplay_skip_level);
     skip->gameObject()->SetActive(false);
     hub.ui->skipButton = skip->gameObject();
 }
 
-// A settings row: the tappable toggle (a crossed-out face while the feature is off) and its
-// picture-only twin.
+// A settings row: the tappable toggle (green and "ON" while the feature is on, grey and "OFF"
+// while it is off) and its picture-only twin.
 struct SettingRow {
     Toggle* button = nullptr;
     Toggle* picture = nullptr;
@@ -75,12 +86,16 @@ Toggle* MakeToggleFace(const std::string& name, Transform* parent, const std::st
     GameObject* face = MakePanel(name, parent, Palette::Green, offset, size);
     auto* toggle = face->AddComponent<Toggle>();
     toggle->targetGraphic = face->GetComponent<Image>();
-    MakeLabel("Label", face->transform(), caption, fontSize, Palette::White, {0, 0}, size);
-    // The check mark: a red bar across the face, drawn while the toggle is on (feature off).
-    GameObject* mark = MakePanel("checkmark", face->transform(), Palette::Pink, {0, 0}, {size.x * 1.05f, 18});
-    mark->transform()->SetLocalEulerAngles({0, 0, -20});
+    // The check mark: a grey face over the green one, drawn while the toggle is on (feature off).
+    GameObject* mark = MakePanel("checkmark", face->transform(), Palette::Gray, {0, 0}, size);
     mark->GetComponent<Image>()->raycastTarget = false;
     toggle->graphic = mark->GetComponent<Image>();
+    Text* label = MakeLabel("Label", face->transform(), caption, fontSize, Palette::White, {0, 0}, size);
+    if (!caption.empty()) {
+        auto* reads = face->AddComponent<ToggleCaption>();
+        reads->toggle = toggle;
+        reads->caption = label;
+    }
     return toggle;
 }
 

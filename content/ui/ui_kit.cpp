@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/ui/safe_area.h"
+
 namespace td::content::ui {
 
 namespace {
@@ -44,6 +46,17 @@ SpriteHandle RoundedFace() {
     return face;
 }
 
+FontHandle OutlinedFont() {
+    static const FontHandle font = [] {
+        auto outlined = std::make_shared<FontAsset>();
+        outlined->name = "Outlined";
+        outlined->outlineWidth = 0.08f;
+        outlined->outlineColor = Palette::Ink;
+        return FontHandle(outlined);
+    }();
+    return font;
+}
+
 void Place(GameObject* object, Vector2 offset, Vector2 size) {
     RectTransform* rect = object->rectTransform();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
@@ -58,7 +71,55 @@ GameObject* MakeCanvas(const std::string& name, Transform* parent, int sortingOr
     canvas->sortingOrder = sortingOrder;
     canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    return go;
+}
+
+namespace {
+// The anchor's point as a fraction of a rect (x right, y up).
+Vector2 PointOf(Anchor anchor) {
+    switch (anchor) {
+        case Anchor::Center: return {0.5f, 0.5f};
+        case Anchor::Top: return {0.5f, 1.f};
+        case Anchor::Bottom: return {0.5f, 0.f};
+        case Anchor::Left: return {0.f, 0.5f};
+        case Anchor::Right: return {1.f, 0.5f};
+        case Anchor::TopLeft: return {0.f, 1.f};
+        case Anchor::TopRight: return {1.f, 1.f};
+        case Anchor::BottomLeft: return {0.f, 0.f};
+        case Anchor::BottomRight: return {1.f, 0.f};
+    }
+    return {0.5f, 0.5f};
+}
+}  // namespace
+
+void Pin(GameObject* object, Anchor anchor, Vector2 offset) {
+    RectTransform* rect = object->rectTransform();
+    const Vector2 size = rect->rect().size();
+    const Vector2 point = PointOf(anchor);
+    rect->anchorMin = rect->anchorMax = point;
+    rect->pivot = point;
+    rect->anchoredPosition = offset;
+    rect->sizeDelta = size;
+}
+
+void PinAcross(GameObject* object, Anchor anchor, float margin, float inset, float height) {
+    RectTransform* rect = object->rectTransform();
+    const float y = anchor == Anchor::Bottom ? 0.f : 1.f;
+    rect->anchorMin = {0, y};
+    rect->anchorMax = {1, y};
+    rect->pivot = {0.5f, y};
+    rect->anchoredPosition = {0, y > 0 ? -inset : inset};
+    rect->sizeDelta = {-2 * margin, height};
+}
+
+void FitToSafeArea(GameObject* group) {
+    if (!group->GetComponent<SafeArea>()) group->AddComponent<SafeArea>();
+}
+
+GameObject* MakeSafeArea(const std::string& name, Transform* parent, bool active) {
+    GameObject* go = MakeGroup(name, parent, active);
+    FitToSafeArea(go);
     return go;
 }
 

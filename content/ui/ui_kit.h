@@ -2,7 +2,13 @@
 // The interface kit of the game's screens: the palette, a rounded face for panels and buttons,
 // and small builders for canvases, panels, labels and buttons laid out on a portrait phone
 // (reference 1080 x 1920, canvas units). Every builder returns the object it made, placed by a
-// centre anchor and an offset from it (y up), so a screen reads as a list of boxes.
+// centre anchor and an offset from it (y up), so a screen reads as a list of boxes; Pin then
+// hangs a widget from an edge or corner instead. The rules (docs/interface.md):
+//   - a canvas always holds the whole 1080 x 1920 reference, on any screen shape: it grows
+//     taller on long phones and wider on tablets, never smaller;
+//   - dialogue cards and hints sit in the middle, placed from the centre, within the reference;
+//   - bars, counters and controls near an edge are pinned to that edge, inside a safe-area group
+//     (MakeSafeArea), so they reach the edge on every shape and stay clear of notches.
 #include <string>
 
 #include "platform/engine.h"
@@ -37,10 +43,27 @@ inline constexpr float Body = 48;
 inline constexpr float Small = 36;
 }  // namespace TypeSize
 
+// The slots along the screen's edges, in canvas units from the safe area's edges, shared by the
+// hub's canvas and the level's so that their widgets never meet. Rows count down from the top.
+namespace Edge {
+inline constexpr float Margin = 24;        // from the left and right edges
+inline constexpr float BarInset = 16;      // the upper bar, from the top
+inline constexpr float BarHeight = 130;
+inline constexpr float Row2 = 170;         // hearts | coin counter | settings
+inline constexpr float Row3 = 320;         // garage buttons or restart | skip
+inline constexpr float RowHeight = 110;
+inline constexpr float PadBottom = 70;     // the steering pad, from the bottom
+inline constexpr float PadSize = 520;
+}  // namespace Edge
+
 // A white rounded rectangle, nine-sliced, tinted by each image's colour; made once per World.
 SpriteHandle RoundedFace();
 
-// A screen-overlay canvas scaled from the 1080 x 1920 reference, matching width and height evenly.
+// The default font drawn with a dark outline: type that stays legible over any part of the 3D view.
+FontHandle OutlinedFont();
+
+// A screen-overlay canvas scaled from the 1080 x 1920 reference so that the reference always fits
+// (the smaller of the width and height ratios; the canvas grows along the other axis).
 GameObject* MakeCanvas(const std::string& name, Transform* parent, int sortingOrder);
 
 // An empty interface object stretched over its parent (a screen or a group).
@@ -64,5 +87,23 @@ Button* MakeButton(const std::string& name, Transform* parent, const std::string
 
 // Places a rect transform: centre anchors, pivot in the middle, `offset` from the parent's centre.
 void Place(GameObject* object, Vector2 offset, Vector2 size);
+
+// The point of the parent a pinned widget hangs from; the widget's own matching point (its pivot)
+// sits there, moved by the pin's offset (x right, y up: a top-right pin takes a negative offset
+// to come inwards).
+enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Re-anchors an object to `anchor` of its parent, keeping its size; `offset` runs from there.
+void Pin(GameObject* object, Anchor anchor, Vector2 offset);
+inline void Pin(Component* component, Anchor anchor, Vector2 offset) { Pin(component->gameObject(), anchor, offset); }
+
+// Stretches an object across its parent's width at the top or bottom edge (`anchor` Top or
+// Bottom), `margin` in from each side, `height` tall and `inset` in from that edge.
+void PinAcross(GameObject* object, Anchor anchor, float margin, float inset, float height);
+
+// A group over the screen's safe area (the screen without notches); edge widgets go under it.
+GameObject* MakeSafeArea(const std::string& name, Transform* parent, bool active = true);
+// Fits an existing stretched group to the safe area instead of its parent's whole rect.
+void FitToSafeArea(GameObject* group);
 
 }  // namespace td::content::ui

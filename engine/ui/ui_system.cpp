@@ -41,6 +41,8 @@ float ScaleFor(const Canvas& c, float w, float h) {
     if (c.scaleMode == CanvasScaleMode::ConstantPixelSize) return c.constantScaleFactor > 0 ? c.constantScaleFactor : 1.f;
     const Vector2 ref = c.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1.f;
+    if (c.screenMatchMode == ScreenMatchMode::Expand) return std::min(w / ref.x, h / ref.y);
+    if (c.screenMatchMode == ScreenMatchMode::Shrink) return std::max(w / ref.x, h / ref.y);
     const float logW = std::log2(w / ref.x);
     const float logH = std::log2(h / ref.y);
     const float blended = logW + (logH - logW) * Mathf::Clamp01(c.matchWidthOrHeight);

@@ -5,7 +5,18 @@
 
 namespace td {
 
-void SafeArea::Awake() {
+void SafeArea::Awake() { FitOwn(); }
+
+void SafeArea::Update() {
+    if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_ || Screen::safeArea() != fittedArea_) {
+        FitOwn();
+    }
+}
+
+void SafeArea::FitOwn() {
+    fittedWidth_ = Screen::width();
+    fittedHeight_ = Screen::height();
+    fittedArea_ = Screen::safeArea();
     if (RectTransform* rect = gameObject()->rectTransform()) Fit(*rect);
 }
 

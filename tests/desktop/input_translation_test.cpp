@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/sdl/sdl_input.h"
+#include "backends/sdl/sdl_window.h"
 #include "engine/core/world.h"
 #include "platform/input.h"
 
@@ -72,6 +73,44 @@ TEST_F(InputTranslationTest, WindowPointsAreScaledToDrawablePixels) {
     input.ToWindow({540, 1440}, x, y);
     EXPECT_EQ(x, 270);
     EXPECT_EQ(y, 240);
+}
+
+// A landscape window shows the game in a portrait column between bars: the column's shape by the
+// window's, and points counted from the column's corner.
+TEST_F(InputTranslationTest, ALandscapeWindowShowsTheGameInAColumnAndPointsCountFromIt) {
+    struct Case {
+        int width, height;
+        sdl::GameArea area;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},      // 9:16: the whole window
+        {540, 1170, {0, 0, 540, 1170}},    // 9:19.5
+        {768, 1024, {0, 0, 768, 1024}},    // 3:4, the widest shape laid out
+        {1000, 1100, {87, 0, 825, 1100}},  // portrait but wider: a 3:4 column
+        {1280, 720, {437, 0, 405, 720}},   // landscape: a 9:16 column
+        {1920, 1080, {656, 0, 608, 1080}},
+    };
+    for (const Case& c : cases) {
+        const sdl::GameArea a = sdl::GameAreaOf(c.width, c.height);
+        EXPECT_EQ(a.x, c.area.x) << c.width << "x" << c.height;
+        EXPECT_EQ(a.y, c.area.y) << c.width << "x" << c.height;
+        EXPECT_EQ(a.width, c.area.width) << c.width << "x" << c.height;
+        EXPECT_EQ(a.height, c.area.height) << c.width << "x" << c.height;
+    }
+    input.SetSizes(1280, 720, 1280, 720, 437, 0);
+    input.Feed(MouseButton(SDL_MOUSEBUTTONDOWN, 437 + 100, 60));
+    world.RunFrames(1);
+    EXPECT_EQ(Input::mousePosition(), Vector3(100, 660, 0));
+    input.Feed(MouseButton(SDL_MOUSEBUTTONUP, 437 + 100, 60));
+    world.RunFrames(1);
+    input.Feed(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));  // on the left bar
+    world.RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_LT(Input::GetTouch(0).position.x, 0.f) << "a press on a bar lands off the screen";
+    int x = 0, y = 0;
+    input.ToWindow({100, 660}, x, y);
+    EXPECT_EQ(x, 537);
+    EXPECT_EQ(y, 60);
 }
 
 TEST_F(InputTranslationTest, TouchesBecomeFingersAndTheirMadeUpMouseEventsAreDropped) {

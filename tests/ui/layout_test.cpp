@@ -1,6 +1,7 @@
 // Canvas scaling and rect transform layout in screen pixels.
 #include <gtest/gtest.h>
 
+#include "game/ui/safe_area.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace td {
@@ -19,6 +20,7 @@ struct ScaleCase {
     int width, height;
     float match;
     float scale;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 TEST_F(UiTest, CanvasScalesWithTheScreen) {
@@ -29,10 +31,17 @@ TEST_F(UiTest, CanvasScalesWithTheScreen) {
         {2160, 1920, 1.f, 1.f},              // height only
         {2160, 1920, 0.5f, 1.41421356f},     // halfway in log space: sqrt(2)
         {1170, 2532, 0.f, 1170.f / 1080.f},
+        // Expand: the smaller ratio, so the reference fits whole (a tall phone, a tablet, landscape).
+        {540, 1170, 0.5f, 0.5f, ScreenMatchMode::Expand},
+        {768, 1024, 0.5f, 1024.f / 1920.f, ScreenMatchMode::Expand},
+        {1920, 1080, 0.5f, 1080.f / 1920.f, ScreenMatchMode::Expand},
+        // Shrink: the larger one, so the reference covers the screen.
+        {768, 1024, 0.5f, 768.f / 1080.f, ScreenMatchMode::Shrink},
     };
     for (const ScaleCase& c : cases) {
         Screen::SetSize(c.width, c.height);
         canvas->matchWidthOrHeight = c.match;
+        canvas->screenMatchMode = c.mode;
         Canvas::ForceUpdateCanvases();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
         // The canvas covers the screen exactly, whatever its scale.
@@ -161,6 +170,34 @@ TEST_F(UiTest, NativeSizeComesFromTheSprite) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.75f);
     image->fillAmount = -2.f;
     EXPECT_FLOAT_EQ(image->fillAmount, 0.f);
+}
+
+// The safe-area fitter: without a notch its anchors are the whole parent; with one they are the
+// safe area over the screen, and they follow a change of the safe area or of the screen.
+TEST_F(UiTest, TheSafeAreaFitterFollowsTheDevicesSafeArea) {
+    Screen::SetSize(1080, 2340);
+    GameObject* group = GameObject::CreateUI("Safe", canvasObject->transform());
+    group->rectTransform()->StretchToParent();
+    auto* fitter = group->AddComponent<SafeArea>();
+    RectTransform* rect = group->rectTransform();
+    EXPECT_EQ(rect->anchorMin, Vector2(0, 0));
+    EXPECT_EQ(rect->anchorMax, Vector2(1, 1));
+
+    Screen::SetSafeArea({0, 68, 1080, 2340 - 68 - 88});  // a home bar below, a notch above
+    world.RunFrames(1);
+    EXPECT_NEAR(rect->anchorMin.y, 68.f / 2340.f, 1e-6f);
+    EXPECT_NEAR(rect->anchorMax.y, (2340.f - 88.f) / 2340.f, 1e-6f);
+    EXPECT_EQ(rect->anchorMin.x, 0.f);
+    EXPECT_EQ(rect->anchorMax.x, 1.f);
+    Canvas::ForceUpdateCanvases();
+    const Rect onScreen = RectTransformUtility::WorldCornersToScreenRect(rect);
+    ExpectRect(onScreen, {0, 68, 1080, 2340 - 68 - 88}, "the fitted group");
+
+    Screen::SetSize(540, 960);  // a new screen resets the safe area to the whole of it
+    world.RunFrames(1);
+    EXPECT_EQ(rect->anchorMin, Vector2(0, 0));
+    EXPECT_EQ(rect->anchorMax, Vector2(1, 1));
+    EXPECT_TRUE(fitter->isActiveAndEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The interface on every screen shape, in a real window: a phone of 9:16, a long phone of 9:19.5
+// (also with a notch and a home bar cutting the safe area), a tablet of 3:4 and a landscape
+// desktop of 16:9 (the game in a portrait column between bars). On each of the screens a player
+// meets (the menu, the settings, a level in play, the win card, the fail card) every control and
+// counter that is not behind a dialogue lies wholly on the screen and inside the safe area, none
+// overlaps another, and every caption fits its box without running into a badge beside it.
+#include "desktop/desktop_game_support.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/desktop/window_system.h"
+#include "backends/sdl/sdl_window.h"
+#include "platform/input.h"
+
+namespace td::test {
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+    // Cut from the game area's top and bottom by a notch and a home bar, pixels.
+    float notch = 0, homeBar = 0;
+};
+
+// The counters and bars a player reads, besides every control (selectable).
+constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt"};
+
+Rect ScreenRectOf(const GameObject* go) { return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()); }
+
+bool Intersect(const Rect& a, const Rect& b, float slack = 0.5f) {
+    return a.xMin() + slack < b.xMax() && b.xMin() + slack < a.xMax() && a.yMin() + slack < b.yMax() &&
+           b.yMin() + slack < a.yMax();
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+// The menu shows over a loaded level and both loading overlays have gone.
+bool MenuIsUp() {
+    for (const char* overlay : {"loading", "loading2"}) {
+        GameObject* loading = UiAutomation::Find(overlay);
+        if (!loading || loading->activeInHierarchy()) return false;
+    }
+    GameObject* menu = UiAutomation::Find("ui_MainMenu");
+    GamePlay* play = GamePlay::instance.get();
+    return GameManager::instance && GameManager::instance->gameState == GameManager::GameStates::Ready && play &&
+           play->steeringBtn && play->steeringBtn->gameObject()->activeInHierarchy() && menu &&
+           menu->activeInHierarchy() && Time::time() > 1;
+}
+
+class ScreenShapesTest : public DesktopGameTest, public ::testing::WithParamInterface<Shape> {
+public:
+    // Software drawing is slow: frames are drawn only where the screens are looked at (the
+    // renderer stays up, so text is measured with the real font throughout).
+    void Drawing(bool on) { world.System<desktop::WindowPresenter>().renderer = on ? &app->renderer() : nullptr; }
+
+    // The widgets a player sees on the current screen: drawn, and not behind a full-screen
+    // backdrop drawn after them (an open dialogue's dimmer).
+    std::vector<GameObject*> SeenWidgets() {
+        const std::vector<UiDrawItem> items = Canvas::CollectDrawList();
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        size_t lastBackdrop = 0;
+        bool anyBackdrop = false;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Rect r = ScreenRectOf(items[i].graphic->gameObject());
+            if (items[i].color.a >= 0.5f && r.xMin() <= 0.5f && r.yMin() <= 0.5f && r.xMax() >= w - 0.5f &&
+                r.yMax() >= h - 0.5f) {
+                lastBackdrop = i;
+                anyBackdrop = true;
+            }
+        }
+        auto seen = [&](const GameObject* widget) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                const GameObject* g = items[i].graphic->gameObject();
+                if (g->transform()->IsChildOf(widget->transform()) && (!anyBackdrop || i > lastBackdrop)) return true;
+            }
+            return false;
+        };
+        std::vector<GameObject*> widgets;
+        for (Selectable* s : FindObjectsOfType<Selectable>()) {
+            GameObject* go = s->gameObject();
+            if (go->activeInHierarchy() && s->isActiveAndEnabled() && seen(go)) widgets.push_back(go);
+        }
+        for (const char* name : kReadouts) {
+            GameObject* go = UiAutomation::Find(name);
+            if (go && go->activeInHierarchy() && seen(go) &&
+                std::find(widgets.begin(), widgets.end(), go) == widgets.end()) {
+                widgets.push_back(go);
+            }
+        }
+        return widgets;
+    }
+
+    // The checks on the screen shown now; `screen` names it in failures.
+    void ExpectLaidOut(const std::string& screen, std::initializer_list<const char*> mustSee) {
+        Drawing(true);
+        world.RunFrames(2);
+        Drawing(false);
+        const std::vector<GameObject*> widgets = SeenWidgets();
+        for (const char* name : mustSee) {
+            EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](GameObject* g) { return g->name == name; }))
+                << screen << ": " << name << " is not seen";
+        }
+        const Rect safe = Screen::safeArea();
+        for (GameObject* go : widgets) {
+            const Rect r = ScreenRectOf(go);
+            const std::string who = screen + ": " + UiAutomation::PathOf(go) + " " + Describe(r);
+            EXPECT_TRUE(r.xMin() >= safe.xMin() - 0.5f && r.yMin() >= safe.yMin() - 0.5f &&
+                        r.xMax() <= safe.xMax() + 0.5f && r.yMax() <= safe.yMax() + 0.5f)
+                << who << " is not wholly inside the safe area " << Describe(safe);
+            ExpectCaptionsFit(go, who);
+        }
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                Transform* a = widgets[i]->transform();
+                Transform* b = widgets[j]->transform();
+                if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
+                EXPECT_FALSE(Intersect(ScreenRectOf(widgets[i]), ScreenRectOf(widgets[j])))
+                    << screen << ": " << UiAutomation::PathOf(widgets[i]) << " " << Describe(ScreenRectOf(widgets[i]))
+                    << " overlaps " << UiAutomation::PathOf(widgets[j]) << " " << Describe(ScreenRectOf(widgets[j]));
+            }
+        }
+    }
+
+    // Every caption in the widget lies inside its own box and clear of the other drawn pictures
+    // of the widget, except those it sits on whole (its face, an icon behind a sign): a badge
+    // beside a caption must not cut into it.
+    void ExpectCaptionsFit(GameObject* widget, const std::string& who) {
+        std::vector<const Image*> images;
+        for (const UiDrawItem& item : Canvas::CollectDrawList()) {
+            const auto* image = dynamic_cast<const Image*>(item.graphic);
+            if (image && item.color.a >= 0.02f && image->transform()->IsChildOf(widget->transform())) {
+                images.push_back(image);
+            }
+        }
+        for (Text* text : widget->GetComponentsInChildren<Text>()) {
+            if (!text->gameObject()->activeInHierarchy() || text->text.empty()) continue;
+            const TextLayout layout = text->GetLayout();
+            const Rect box = ScreenRectOf(text->gameObject());
+            Rect ink{0, 0, 0, 0};
+            bool first = true;
+            for (const TextGlyph& g : layout.glyphs) {
+                const Vector3 lo = text->transform()->TransformPoint({g.box.x, g.box.y, 0});
+                const Vector3 hi = text->transform()->TransformPoint({g.box.xMax(), g.box.yMax(), 0});
+                const float x0 = std::min(lo.x, hi.x), x1 = std::max(lo.x, hi.x);
+                const float y0 = std::min(lo.y, hi.y), y1 = std::max(lo.y, hi.y);
+                if (first) ink = {x0, y0, x1 - x0, y1 - y0};
+                const float nx0 = std::min(ink.xMin(), x0), ny0 = std::min(ink.yMin(), y0);
+                ink = {nx0, ny0, std::max(ink.xMax(), x1) - nx0, std::max(ink.yMax(), y1) - ny0};
+                first = false;
+            }
+            if (first) continue;
+            EXPECT_TRUE(ink.xMin() >= box.xMin() - 1 && ink.xMax() <= box.xMax() + 1 && ink.yMin() >= box.yMin() - 1 &&
+                        ink.yMax() <= box.yMax() + 1)
+                << who << ": the caption \"" << text->text << "\" " << Describe(ink) << " runs out of its box "
+                << Describe(box);
+            for (const Image* image : images) {
+                const Rect face = ScreenRectOf(image->gameObject());
+                if (face.xMin() <= ink.xMin() + 1 && face.yMin() <= ink.yMin() + 1 && face.xMax() >= ink.xMax() - 1 &&
+                    face.yMax() >= ink.yMax() - 1) {
+                    continue;  // the caption sits on it whole
+                }
+                EXPECT_FALSE(Intersect(ink, face, 1.f))
+                    << who << ": the caption \"" << text->text << "\" runs into " << image->gameObject()->name;
+            }
+        }
+    }
+};
+
+TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
+    const Shape shape = GetParam();
+    desktop::DesktopOptions options;
+    options.sound = false;
+    options.window.width = shape.width;
+    options.window.height = shape.height;
+    options.window.resizable = false;
+    std::string error;
+    app = desktop::DesktopApp::Open(world, options, error);
+    ASSERT_NE(app, nullptr) << error;
+    Drawing(false);
+    const sdl::GameArea area = app->window().gameArea();
+    if (shape.width > shape.height) {
+        // Landscape: a portrait column in the middle, bars on both sides.
+        EXPECT_NEAR(static_cast<float>(area.width) / static_cast<float>(area.height), 9.f / 16.f, 0.01f);
+        EXPECT_EQ(area.x, (shape.width - area.width) / 2);
+    } else {
+        EXPECT_EQ(area.width, shape.width);
+    }
+    EXPECT_EQ(Screen::width(), area.width);
+    EXPECT_EQ(Screen::height(), area.height);
+    if (shape.notch > 0 || shape.homeBar > 0) {
+        Screen::SetSafeArea({0, shape.homeBar, static_cast<float>(area.width),
+                             static_cast<float>(area.height) - shape.notch - shape.homeBar});
+    }
+
+    ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
+    // The bonus levels' coin counter is placed on every level, shown on bonus ones: shown here.
+    if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(true);
+    ExpectLaidOut("the menu", {"SteeringControl", "settingsBtn", "skipButton", "CarSelectionButton", "levelNo",
+                               "CashFrame", "Health", "CoinCounter", "Gear"});
+
+    ASSERT_TRUE(UiAutomation::Tap("settingsBtn").ok());
+    ExpectLaidOut("the settings", {"SoundToggle", "VibrationToggle", "btn_CloseSettings"});
+    ASSERT_TRUE(UiAutomation::Tap("btn_CloseSettings").ok());
+    world.RunFrames(2);
+
+    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
+    world.RunFrames(30);
+    ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
+    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear"});
+    UiAutomation::Release();
+
+    GameManager::instance->LevelComplete(2.f, true, true);
+    ASSERT_TRUE(RunUntil([] { return UiAutomation::Find("CompleteDialogue")->activeInHierarchy(); }, 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the win card", {"buttonMultiplier", "rejectButton", "collectCoinsTxt"});
+
+    ASSERT_TRUE(UiAutomation::Tap("rejectButton").ok());
+    ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
+    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
+    world.RunFrames(20);
+    UiAutomation::Release();
+    GameManager::instance->LevelComplete(0.5f, false, true);
+    ASSERT_TRUE(RunUntil([] { return UiAutomation::Find("FailDialogue")->activeInHierarchy(); }, 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the fail card", {"btn_SkipLevel_fail", "btn_Retry_fail"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
+                         ::testing::Values(Shape{"phone_9x16", 540, 960}, Shape{"long_phone_9x19_5", 540, 1170},
+                                           Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
+                                           Shape{"tablet_3x4", 768, 1024}, Shape{"desktop_16x9", 1280, 720}),
+                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace td::test
