@@ -2,6 +2,7 @@
 
 #include "content/levels/level_course.h"
 #include "content/ui/ui_kit.h"
+#include "content/vehicle_shop/vehicle_shop_content.h"
 #include "game/flow/game_play.h"
 #include "game/flow/scene_loaader.h"
 #include "game/liveops/analytics_controller.h"
@@ -37,6 +38,7 @@ void BuildLevelScene(const ContentAssets& assets) {
     analytics->_soLevelProgression = assets.levelProgression;
     // The course, the player cars, the environment and the driving.
     BuildLevelCourse(*play, assets);
+    AddVehicleShop(*play, assets);  // TEMP: until the garage-style switch
 }
 
 }  // namespace td::content

@@ -4,14 +4,14 @@
 #include "game/flow/env_setting.h"
 #include "game/flow/game_play.h"
 #include "game/ui/ui_manager.h"
+#include "game/vehicle_shop/vehicle.h"
 #include "platform/follow_camera.h"
 
 namespace td {
 
 void CarSettings::Start() {
     initialPos = transform()->position();
-    // Hook point: the car's catalogue entry (`vehicle`, Vehicle.CheckCarStatusForActiveCar())
-    // comes with the vehicle shop.
+    if (Vehicle* entry = vehicle) entry->CheckCarStatusForActiveCar();
 }
 
 void CarSettings::OnEnable() {

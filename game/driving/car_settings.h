@@ -10,6 +10,7 @@
 namespace td {
 
 class FollowCamera;
+class Vehicle;
 
 class CarSettings : public Behaviour {
 public:
@@ -40,6 +41,9 @@ public:
     float tVal = 0.f;
     // The car's headlight object.
     Ref<GameObject> headLights;
+    // The car's vehicle-shop entry (none without the shop): its stored options are put on the
+    // car when it starts.
+    Ref<Vehicle> vehicle;
 
     void Start() override;
     void OnEnable() override;

@@ -5,8 +5,8 @@
 // neither is ever open, and these read false.
 namespace td {
 
-// VehicleSelection.garageOnFlag.
-inline bool VehicleShopGarageOn() { return false; }
+// VehicleSelection.garageOnFlag (game/vehicle_shop/vehicle_selection.cpp).
+bool VehicleShopGarageOn();
 // SelectionUI.isInIap.
 inline bool FirstGarageOpen() { return false; }
 

@@ -6,6 +6,7 @@
 #include "game/flow/game_manager.h"
 #include "game/liveops/analytics_controller.h"
 #include "game/ui/ui_manager.h"
+#include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -68,9 +69,13 @@ void GrantSpoilerSelection() {
     LogAbsentTarget(RewardNames::spoiler_newSelection_unlock, "SpoilerSelection.OnVideoWatched");
 }
 void GrantSteerSelection() { LogAbsentTarget(RewardNames::steer_newSelection_unlock, "SteerSelection.OnVideoWatched"); }
-void GrantShopVehicle() { LogAbsentTarget(RewardNames::shop_vehicle_unlock, "VehicleSelection.OnAddComplete"); }
+void GrantShopVehicle() {
+    if (VehicleSelection* shop = VehicleSelection::vehicleSelection) shop->OnAddComplete();
+    else LogAbsentTarget(RewardNames::shop_vehicle_unlock, "VehicleSelection.OnAddComplete");
+}
 void GrantShopCustomization() {
-    LogAbsentTarget(RewardNames::shop_vehicle_cutomization_unlock, "VehicleSelection.OnAddCompleteSingle");
+    if (VehicleSelection* shop = VehicleSelection::vehicleSelection) shop->OnAddCompleteSingle();
+    else LogAbsentTarget(RewardNames::shop_vehicle_cutomization_unlock, "VehicleSelection.OnAddCompleteSingle");
 }
 
 // --- the dispatch table: one pay-out per reward name ---
