@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/automation/shop_commands.h"
+
 namespace td::automation {
 namespace {
 
@@ -36,7 +38,7 @@ const std::map<std::string, CommandKind>& Kinds() {
         {"release", CommandKind::Release}, {"tap", CommandKind::Tap},     {"ad", CommandKind::Ad},
         {"remote", CommandKind::Remote}, {"call", CommandKind::Call},     {"level", CommandKind::Level},
         {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
-        {"screenshot", CommandKind::Screenshot},
+        {"screenshot", CommandKind::Screenshot}, {"shop", CommandKind::Shop},
     };
     return kinds;
 }
@@ -134,6 +136,7 @@ std::string Check(const Command& c) {
         }
         case CommandKind::Log: return {};
         case CommandKind::Screenshot: return a.size() == 1 ? "" : "screenshot needs the FILE to write";
+        case CommandKind::Shop: return CheckShopCommand(a);
     }
     return "unknown command";
 }

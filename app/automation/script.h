@@ -22,6 +22,7 @@ enum class CommandKind {
     Expect,       // expect key|missing|state|active|text|event|events ...
     Log,          // log TEXT
     Screenshot,   // screenshot FILE
+    Shop,         // shop open|back|action|tab|select|option|expect ... (shop_commands.h)
 };
 
 struct Command {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/automation/shop_commands.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_simulator.h"
 #include "engine/services/analytics_recorder.h"
@@ -153,6 +154,10 @@ private:
                 std::string error;
                 if (!screenshot_(a[0], error)) return Fail("screenshot: " + error);
                 return true;
+            }
+            case CommandKind::Shop: {
+                std::string failure;
+                return RunShopCommand(a, [this] { Frame(); }, failure) ? true : Fail("shop: " + failure);
             }
         }
         return Fail("unknown command");

@@ -6,7 +6,6 @@
 #include "content/vehicle_shop/shop_sprites.h"
 #include "game/driving/car_settings.h"
 #include "game/flow/game_play.h"
-#include "game/ui/number_format.h"
 #include "game/vehicle_shop/vehicle_list_layout.h"
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/animation.h"
@@ -29,11 +28,14 @@ constexpr Color kLockShade = Color::FromBytes(12, 16, 40, 190);
 constexpr Color kHighlight = Color::FromBytes(255, 204, 0);
 constexpr Color kTabIdle = Color::FromBytes(60, 76, 150);
 
-// The camera stand's target, relative to the car's start pose: ahead of the car and below it,
-// turned back towards it, so the camera looks at the car from the front quarter and the car stands
-// in the upper half of the screen, above the panel.
-constexpr Vector3 kStandOffset{1.5f, -1.6f, 3.5f};
+// The camera stand's target, relative to the car's start pose: just ahead of the car and below
+// it, turned back towards it, so that the camera (the garage view's distance and height from the
+// target) looks at the car from its front quarter and the car stands in the upper half of the
+// screen, above the panel.
+constexpr Vector3 kStandOffset{0.3f, -1.5f, 1.f};
 constexpr float kStandYaw = 200.f;
+constexpr float kGarageDistance = 8.5f;
+constexpr float kGarageHeight = 3.5f;
 
 Image* MakePicture(const std::string& name, Transform* parent, Color color, Vector2 offset, Vector2 size,
                    const SpriteHandle& sprite = RoundedFace()) {
@@ -114,15 +116,6 @@ GameObject* MakeList(const std::string& name, Transform* parent, Transform*& con
     return view;
 }
 
-std::string PriceText(const ShopCar& car) {
-    switch (car.uLock) {
-        case UnlockType::coins: return FormatN0(car.price);
-        case UnlockType::add: return "0/" + std::to_string(car.price);
-        case UnlockType::achivement: return "LEVEL " + std::to_string(car.price + 1);
-    }
-    return {};
-}
-
 // One entry of the lists: a card with the car's name, its price, and the lock, highlight and
 // equipped marks; a press selects the car.
 Vehicle* MakeEntry(VehicleSelection& shop, const ShopCar& car, int32_t index, Transform* content,
@@ -133,7 +126,7 @@ Vehicle* MakeEntry(VehicleSelection& shop, const ShopCar& car, int32_t index, Tr
     button->onClick.AddPersistent<VehicleSelection>(&shop, "SelectCar",
                                                     [index](VehicleSelection& s) { s.SelectCar(index); });
     MakeLabel("Name", card->transform(), car.label, TypeSize::Small, Palette::White, {0, 60}, {190, 60});
-    Text* price = MakeLabel("Price", card->transform(), PriceText(car), TypeSize::Small, Palette::Gold, {0, -70},
+    Text* price = MakeLabel("Price", card->transform(), "", TypeSize::Small, Palette::Gold, {0, -70},
                             {190, 56});
     Image* lock = MakePicture("Locked", card->transform(), kLockShade, {0, -5}, {150, 56});
     MakeLabel("Label", lock->transform(), "LOCKED", 30, Palette::White, {0, 0}, {150, 56});
@@ -335,7 +328,11 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
         Vehicle* entry = MakeEntry(*shop, car, static_cast<int32_t>(i), shopContent, sprites);
         WireOptions(*entry, car, colorPictures, wheelPictures, spoilerPictures);
         shop->vehicles.emplace_back(entry);
-        if (CarSettings* settings = car.car ? car.car->GetComponent<CarSettings>() : nullptr) settings->vehicle = entry;
+        if (CarSettings* settings = car.car ? car.car->GetComponent<CarSettings>() : nullptr) {
+            settings->vehicle = entry;
+            settings->garageD = kGarageDistance;
+            settings->garageH = kGarageHeight;
+        }
     }
 
     // The level's car button opens the shop: the car shows the garage view, the in-level controls

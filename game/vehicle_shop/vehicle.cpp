@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/flow/player_keys.h"
+#include "game/ui/number_format.h"
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -128,19 +129,19 @@ void Vehicle::Init() {
         unlockedFlag = false;
     }
     if (equipFlag) SetActive(tickImgObj, true);
-    // An owned car's entry shows no price.
-    if (unlockedFlag) {
-        if (Text* text = priceTxt) text->text.clear();
-    } else if (uLock == UnlockType::add) {
-        if (Text* text = priceTxt) text->text = VehicleSelection::VideoProgressText(price);
-    }
     // An earned car is earned by progress: `price` levels completed.
-    if (uLock == UnlockType::achivement) {
-        if (Keys::MainLevelNo.Get() >= price) progressFlag = true;
-        if (Text* text = priceTxt; text && !unlockedFlag) {
-            text->text = progressFlag ? "FREE" : "LEVEL " + std::to_string(price + 1);
-        }
+    if (uLock == UnlockType::achivement && Keys::MainLevelNo.Get() >= price) progressFlag = true;
+    if (Text* text = priceTxt) text->text = PriceText();
+}
+
+std::string Vehicle::PriceText() const {
+    if (unlockedFlag) return {};
+    switch (uLock) {
+        case UnlockType::coins: return FormatN0(price);
+        case UnlockType::add: return VehicleSelection::VideoProgressText(price);
+        case UnlockType::achivement: return progressFlag ? "FREE" : "LEVEL " + std::to_string(price + 1);
     }
+    return {};
 }
 
 void Vehicle::Unlock() {
@@ -148,6 +149,12 @@ void Vehicle::Unlock() {
     unlockedFlag = true;
     SetActive(lockImgObj, false);
     if (Text* text = priceTxt) text->text.clear();
+}
+
+void Vehicle::Relock() {
+    unlockedFlag = false;
+    SetActive(lockImgObj, true);
+    Init();
 }
 
 void Vehicle::Equip(bool flag) {

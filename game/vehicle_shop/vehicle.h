@@ -93,6 +93,8 @@ public:
     // Owned state restored (and a scene mark made permanent), equipped mark, video progress.
     void Init();
     void Unlock();
+    // Undoes Unlock on this entry after the store refused the purchase (the store holds nothing).
+    void Relock();
     void Select();
     void DeSelect();
     void Equip(bool flag);
@@ -116,6 +118,9 @@ public:
     void ShowSpoiler(int32_t i);
 
     bool owned() const { return unlockedFlag; }
+    // The entry's price line: the cash price, the video count, the level that earns it; none
+    // once owned.
+    std::string PriceText() const;
     // The stored option of each kind, as stored (may be out of range; see SafeOption).
     int32_t SelectedColorId() const;
     void SetSelectedColorId(int32_t value) const;

@@ -91,7 +91,7 @@ void VehicleSelection::Purchase() {
             Keys::CarsPurchased.Set(Keys::CarsPurchased.Get() + 1);
             if (!purchase.Commit()) {
                 Log::Error("VehicleSelection: the video unlock of ", entry->veheicleName, " was not stored");
-                entry->Init();
+                entry->Relock();
                 return;
             }
             break;
@@ -108,7 +108,7 @@ void VehicleSelection::Purchase() {
             Keys::CarsPurchased.Set(Keys::CarsPurchased.Get() + 1);
             if (!purchase.Commit()) {
                 Log::Error("VehicleSelection: the purchase of ", entry->veheicleName, " was not stored");
-                entry->Init();
+                entry->Relock();
                 return;
             }
             PurchaseFeedback();

@@ -31,6 +31,16 @@ void SetGraphicColor(const Ref<Graphic>& graphic, Color color) {
 
 constexpr Color kActiveTab = Color::FromBytes(255, 204, 0);
 
+// The level controller's active car becomes car `index`, so that the start of play frees, starts
+// and arms the car the shop handed over.
+void HandCarToLevel(int32_t index) {
+    GamePlay* play = GamePlay::instance;
+    GameObject* car = play ? play->CarAt(index) : nullptr;
+    if (!car) return;
+    play->activeCar = car->GetComponent<VehicleController>();
+    play->activeCarController = car->GetComponent<CarController>();
+}
+
 }  // namespace
 
 bool VehicleShopGarageOn() {
@@ -65,11 +75,7 @@ void VehicleSelection::Awake() {
     if (!Keys::ActivatedCar.Has()) {
         Keys::ActivatedCar.Set(Keys::ActivatedCarInVehicleShop.defaultValue);
         // The level controller took its car before this: it takes the stored one now.
-        GamePlay* play = GamePlay::instance;
-        if (GameObject* car = play ? play->CarAt(Keys::ActivatedCar.Get()) : nullptr) {
-            play->activeCar = car->GetComponent<VehicleController>();
-            play->activeCarController = car->GetComponent<CarController>();
-        }
+        HandCarToLevel(Keys::ActivatedCar.Get());
     }
     const Ref<VehicleSelection> self(this);
     auto bind = [&self](std::vector<Ref<Button>>& buttons, void (VehicleSelection::*listener)(int32_t)) {
@@ -151,7 +157,8 @@ void VehicleSelection::OnCarSelection() {
     if (SoldOut()) {
         SoldOutTab1();
         Chapter2();
-    } else {
+    } else if (Vehicle* remembered = VehicleAt(tab1CarIndex); remembered && !remembered->owned()) {
+        // The shop tab's last car; an owned one is not re-selected, which would equip it.
         SelectCar(tab1CarIndex);
     }
     Chapter2();
@@ -385,6 +392,7 @@ void VehicleSelection::HandOverCar(int32_t car) {
     if (FollowCamera* camera = sFollow) camera->SetTarget(body->transform());
     v->UnFreezCar();
     if (ResourcesManager* coins = ResourcesManager::instance) coins->SetActiveCarIndex(car);
+    HandCarToLevel(car);
     if (CarSettings* settings = body->GetComponent<CarSettings>()) settings->FeedCamera();
 }
 
