@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         backends.remoteConfigSource = options.remoteConfig.value_or("");
         td::app::InstallBackends(backends);
         td::sounds::RegisterGameSounds();
-        td::content::RegisterContent();
+        td::content::RegisterContent({options.garage});
         td::SceneManager::LoadScene(0);
 
         std::unique_ptr<td::desktop::DesktopApp> desktop;

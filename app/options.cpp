@@ -25,6 +25,8 @@ const char* UsageText() {
            "  --data-dir DIR    where the store, analytics and push token live\n"
            "                    (default: $XDG_DATA_HOME/tapdrive, else ~/.local/share/tapdrive)\n"
            "  --assets DIR      the packaged data folder (default: the source tree's assets/)\n"
+           "  --garage hub|vehicle_shop  the level's garage for this run (default: the tuning\n"
+           "                    data's GarageStyle)\n"
            "  --quiet           no information lines (errors are always logged)\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
@@ -88,6 +90,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value(arg);
             if (!v) return std::nullopt;
             o.remoteConfig = *v;
+        } else if (arg == "--garage") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            if (*v == "hub") {
+                o.garage = GarageStyle::Hub;
+            } else if (*v == "vehicle_shop") {
+                o.garage = GarageStyle::VehicleShop;
+            } else {
+                error = "--garage needs hub or vehicle_shop, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--window") {

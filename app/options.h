@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "game/garage/garage_style.h"
+
 namespace td::app {
 
 struct Options {
@@ -15,6 +17,7 @@ struct Options {
     std::optional<int> autoplay;    // the bot plays this many levels
     bool feel = false;              // measure the cars' feel and print it
     std::optional<std::string> remoteConfig;  // a URL or a file of remote values
+    std::optional<GarageStyle> garage;        // the level's garage, instead of the tuning data's
     // The window: its size in pixels and whether it fills the screen.
     int windowWidth = 540;
     int windowHeight = 960;

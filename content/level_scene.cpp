@@ -38,7 +38,8 @@ void BuildLevelScene(const ContentAssets& assets) {
     analytics->_soLevelProgression = assets.levelProgression;
     // The course, the player cars, the environment and the driving.
     BuildLevelCourse(*play, assets);
-    AddVehicleShop(*play, assets);  // TEMP: until the garage-style switch
+    // The vehicle shop, when it is the level's garage.
+    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets);
 }
 
 }  // namespace td::content

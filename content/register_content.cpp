@@ -10,9 +10,11 @@
 
 namespace td::content {
 
-void RegisterContent() {
+void RegisterContent(const ContentChoices& choices) {
     // The data is read once per run; every later load of a scene builds from the same assets.
-    const std::shared_ptr<const ContentAssets> assets = LoadContentAssets();
+    const std::shared_ptr<ContentAssets> loaded = LoadContentAssets();
+    if (choices.garageStyle && loaded->tuning) loaded->tuning->garageStyle = *choices.garageStyle;
+    const std::shared_ptr<const ContentAssets> assets = loaded;
     SceneManager::Register(BootSceneIndex, "Boot", [assets] { BuildBootScene(*assets); });
     SceneManager::Register(HubSceneIndex, "Hub", [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Classic); });
     SceneManager::Register(LevelSceneIndex, "Level", [assets] { BuildLevelScene(*assets); });

@@ -1,5 +1,16 @@
 #pragma once
 // Registers every scene builder and prefab of the game with the engine.
+#include <optional>
+
+#include "game/garage/garage_style.h"
+
 namespace td::content {
-void RegisterContent();
-}
+
+// What a run may choose instead of the shipped data.
+struct ContentChoices {
+    std::optional<GarageStyle> garageStyle;  // the level's garage (default: the tuning data's)
+};
+
+void RegisterContent(const ContentChoices& choices = {});
+
+}  // namespace td::content

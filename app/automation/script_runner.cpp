@@ -320,16 +320,22 @@ private:
             for (const auto& e : analytics->Events()) n += e.name == a[1] ? 1 : 0;
             return n == ToInt(a[2]) ? true : Fail("expected " + a[2] + " events " + a[1] + ", got " + std::to_string(n));
         }
-        // expect event NAME [k=v ...]: some recorded event with that name and those parameters.
-        for (const auto& e : analytics->Events()) {
-            if (e.name != a[1]) continue;
-            bool all = true;
-            for (size_t i = 2; i < a.size() && all; ++i) {
+        // expect event NAME [k=v ...]: some recorded event (or design event, whose custom fields
+        // are its parameters) with that name and those parameters.
+        auto matches = [&a](const std::string& name, const Json& parameters) {
+            if (name != a[1]) return false;
+            for (size_t i = 2; i < a.size(); ++i) {
                 const auto eq = a[i].find('=');
-                const Json* v = e.parameters.Find(a[i].substr(0, eq));
-                all = v && JsonMatches(*v, a[i].substr(eq + 1));
+                const Json* v = parameters.Find(a[i].substr(0, eq));
+                if (!v || !JsonMatches(*v, a[i].substr(eq + 1))) return false;
             }
-            if (all) return true;
+            return true;
+        };
+        for (const auto& e : analytics->Events()) {
+            if (matches(e.name, e.parameters)) return true;
+        }
+        for (const auto& e : analytics->DesignEvents()) {
+            if (matches(e.eventId, e.customFields)) return true;
         }
         return Fail("expected an analytics event " + a[1] + " with the given parameters; none was recorded");
     }

@@ -281,8 +281,8 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     shop->pripremiumCarsScrollObj = list2;
     shop->shopContent = shopContent;
     shop->garageContent = garageContent;
-    Text* soon = MakeLabel("cSoon", list1->transform(), "MORE CARS COMING SOON", TypeSize::Heading, Palette::White,
-                           {0, 0}, {1000, 200});
+    Text* soon = MakeLabel("cSoon", list1->transform(), "MORE CARS COMING SOON", TypeSize::Heading, Palette::Gold,
+                           {0, -250}, {1000, 120});
     soon->gameObject()->SetActive(false);
     shop->cSoon = soon->gameObject();
 

@@ -7,7 +7,7 @@
 //
 // Stored keys (N = veheicleName, k = option): N (1 = owned), N + "SelectedColorId" /
 // "SelectedWheelId" / "SelectedSpoilerId", "Unlocked" / "UnlockedWheel" / "UnlockedSpoiler" + N + k.
-// N is a store key of its own, so it is checked against every other key (vehicle_names.h).
+// N is a store key of its own: the car catalogue's name rule keeps it from spelling any other key.
 //
 // Scene contract: `vehicle` is the drivable car (its Rigidbody is frozen and freed here); the option
 // records hold the shop's option images, whose parent has the lock mark as child 1 and the selection
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/garage/car_catalogue.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -26,8 +27,6 @@
 namespace td {
 
 class VehicleSelection;
-
-enum class UnlockType : int32_t { coins = 0, add = 1, achivement = 2 };
 
 enum class VehicleColorStatus : int32_t { locked = 0, unlocked = 1 };
 enum class VehicleWheelStatus : int32_t { locked = 0, unlocked = 1 };

@@ -223,24 +223,32 @@ void VehicleSelection::Chapter1(bool check) {
     if (Image* button = startImg) button->gameObject()->SetActive(true);
     if (Image* bg = scrollBg) bg->sprite = ch1ScrollOn;
     tabIndex = 0;
-    if (!SoldOut()) {
-        if (Transform* shop = shopContent) {
-            for (Transform* child : shop->children()) {
-                Vehicle* v = child->gameObject()->GetComponent<Vehicle>();
-                if (v && child->gameObject()->activeInHierarchy()) shopVeh.emplace_back(v);
-            }
+    SetActive(customizationPanelObj, false);
+    if (Transform* shop = shopContent) {
+        for (Transform* child : shop->children()) {
+            Vehicle* v = child->gameObject()->GetComponent<Vehicle>();
+            if (v && child->gameObject()->activeInHierarchy()) shopVeh.emplace_back(v);
         }
-        Vehicle* first = shopVeh.empty() ? nullptr : shopVeh.front().get();
-        shopVeh.clear();
-        SetActive(customizationPanelObj, false);
-        if (first) {
-            SelectCar(first->positionInArray);
-            return;
-        }
-        // Nothing left to offer: the tab shows its sold-out state.
-        Log::Info("VehicleSelection: the shop list is empty");
     }
+    Vehicle* first = nullptr;
+    Vehicle* earned = nullptr;
+    for (Vehicle* v : shopVeh) {
+        if (!v) continue;
+        if (!first) first = v;
+        if (!earned && !v->owned() && v->uLock == UnlockType::achivement && v->progressFlag) earned = v;
+    }
+    shopVeh.clear();
+    if (!SoldOut() && first) {
+        SelectCar(first->positionInArray);
+        return;
+    }
+    // Sold out, or nothing left to offer: the tab says more cars are coming. A car earned by
+    // progress can still be claimed here.
     SoldOutTab1();
+    if (earned) {
+        SelectCar(earned->positionInArray);
+        return;
+    }
     if (!check) Chapter2();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/automation/shop_commands.h"
+#include "app/options.h"
 #include "content/content_fixture.h"
 #include "content/levels/level_hud.h"
 #include "engine/services/ad_simulator.h"
@@ -16,7 +17,6 @@
 #include "game/flow/game_play.h"
 #include "game/flow/player_keys.h"
 #include "game/vehicle_shop/vehicle.h"
-#include "game/vehicle_shop/vehicle_names.h"
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/follow_camera.h"
 #include "platform/physics.h"
@@ -26,6 +26,11 @@ namespace {
 
 class VehicleShopTest : public test::ContentTest {
 protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        content::RegisterContent({GarageStyle::VehicleShop});
+    }
+
     // Boots to the first level with the shop style on.
     void BootWithShop() {
         ASSERT_NO_FATAL_FAILURE(BootToLevel());
@@ -298,6 +303,48 @@ TEST_F(VehicleShopTest, TheFourthPurchaseSwitchesTheShopTabToComingSoon) {
     ASSERT_NO_FATAL_FAILURE(Do({"expect", "soldout", "yes"}));
 }
 
+TEST_F(VehicleShopTest, AnEarnedCarIsClaimedOnOnePressAndStaysClaimableAfterTheShopSellsOut) {
+    ASSERT_NO_FATAL_FAILURE(BootWithShop());
+    Vehicle* first = ForSale(UnlockType::achivement);
+    Vehicle* second = ForSale(UnlockType::achivement, 1);
+    ASSERT_TRUE(first && second);
+    ASSERT_LT(first->price, second->price);
+    Keys::MainLevelNo.Set(first->price - 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Do({"tab", "shop"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"select", first->veheicleName}));
+    EXPECT_FALSE(Shop().startImg->gameObject()->activeSelf()) << "not earned yet: nothing to press";
+    EXPECT_EQ(PriceOf(first), "LEVEL " + std::to_string(first->price + 1));
+
+    // One more level completed earns it; the next opening offers it for free.
+    ASSERT_NO_FATAL_FAILURE(Do({"back"}));
+    world->RunSeconds(1.f);
+    Keys::MainLevelNo.Set(first->price);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Do({"tab", "shop"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"select", first->veheicleName}));
+    EXPECT_EQ(PriceOf(first), "FREE");
+    EXPECT_EQ(Shop().startTxt->text, "CLAIM");
+    ASSERT_NO_FATAL_FAILURE(Do({"action"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"expect", first->veheicleName, "owned"}));
+    EXPECT_EQ(Keys::CarsPurchased.Get(), 0) << "an earned car is not a purchase";
+    EXPECT_EQ(DesignEvents("VehicleUnlock", first->veheicleName), 0);
+
+    // Sold out: the shop tab still offers the next earned car.
+    ASSERT_NO_FATAL_FAILURE(Do({"back"}));
+    world->RunSeconds(1.f);
+    Keys::CarsPurchased.Set(VehicleSelection::kCarsForSale);
+    Keys::MainLevelNo.Set(second->price);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Do({"tab", "shop"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"expect", "tab", "shop"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"expect", "soldout", "yes"}));
+    EXPECT_EQ(Shop().current(), second);
+    EXPECT_TRUE(Shop().startImg->gameObject()->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Do({"action"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"expect", second->veheicleName, "owned"}));
+}
+
 TEST_F(VehicleShopTest, AShopTabWithNothingLeftShowsComingSoonInsteadOfIndexingAnEmptyList) {
     ASSERT_NO_FATAL_FAILURE(BootWithShop());
     for (Vehicle* v : Shop().vehicles) Keys::VehicleOwned(v->veheicleName).Set(1);
@@ -368,20 +415,19 @@ TEST_F(VehicleShopTest, APurchaseTheStoreRefusesHalfWayStoresNothing) {
     EXPECT_TRUE(log.HasError("was not stored"));
 }
 
-TEST(VehicleNames, ANameThatCouldSpellAnotherKeyIsRefused) {
-    const std::vector<std::string> taken = {"Jeep"};
-    struct Case {
-        const char* name;
-        bool ok;
+TEST(GarageOption, TheCommandLineChoosesTheLevelsGarage) {
+    auto parse = [](std::vector<std::string> args, std::string& error) {
+        args.insert(args.begin(), "tapdrive");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
     };
-    const Case cases[] = {
-        {"Roadster", true},   {"Jeep", false},        {"", false},           {"Car3", false},
-        {"Car", true},        {"Hot Rod", false},     {"Wheelie", false},    {"SpoilerKing", false},
-        {"MySelected", false}, {"currentCash", false}, {"CarsPurchased", false}, {"WatchedAdds", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(VehicleNameProblem(c.name, taken).empty(), c.ok) << c.name;
-    }
+    std::string error;
+    EXPECT_FALSE(parse({}, error)->garage.has_value());
+    EXPECT_EQ(parse({"--garage", "vehicle_shop"}, error)->garage, GarageStyle::VehicleShop);
+    EXPECT_EQ(parse({"--garage", "hub"}, error)->garage, GarageStyle::Hub);
+    EXPECT_FALSE(parse({"--garage", "shop"}, error));
+    EXPECT_NE(error.find("--garage"), std::string::npos);
 }
 
 }  // namespace
