@@ -47,6 +47,9 @@ public:
 
     static Json MakeArray(std::initializer_list<Json> items = {});
     static Json MakeObject(std::initializer_list<Member> members = {});
+    // An object of these members in their order, a later duplicate replacing the earlier value;
+    // linear in the number of members.
+    static Json MakeObject(Object members);
 
     // Parses a whole document (surrounding white space allowed, nothing else after the value).
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);

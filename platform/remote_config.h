@@ -13,7 +13,10 @@
 //   Failure with a reason. A throttled fetch says until when.
 // - A failed fetch never changes what reads return.
 // - Reads never fail; RemoteConfigValues states the conversion rules.
+// - A fetched document larger than MaxRemoteDocumentBytes is refused as a failed fetch (it is
+//   parsed on the frame loop; a switch table is a few kilobytes).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +25,8 @@
 #include "platform/json.h"
 
 namespace td {
+
+constexpr std::size_t MaxRemoteDocumentBytes = 256 * 1024;
 
 enum class FetchStatus { NoFetchYet, Success, Failure, Pending };
 enum class FetchFailureReason { None, Error, Throttled };

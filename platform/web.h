@@ -61,6 +61,10 @@ public:
 // host, and no white space or control characters anywhere.
 bool IsOpenableLink(std::string_view url);
 
+// An address as it may be written to a log: the scheme, host, port and path, without a user name,
+// password, query or fragment ("https://user:pw@host/p?token=1" logs as "https://host/p").
+std::string AddressForLog(std::string_view url);
+
 constexpr std::chrono::milliseconds DefaultWebTimeout{10000};
 
 }  // namespace td

@@ -66,7 +66,7 @@ void CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCal
             return;
         case SourceKind::Unsupported:
             Later([this, callback = std::move(onDone)] {
-                Fail(FetchFailureReason::Error, "unsupported address " + source, callback);
+                Fail(FetchFailureReason::Error, "unsupported address " + AddressForLog(source), callback);
             });
             return;
         case SourceKind::File:
@@ -96,6 +96,13 @@ void CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCal
 }
 
 void CurlRemoteConfig::Succeed(const std::string& text, const FetchCallback& onDone) {
+    if (text.size() > MaxRemoteDocumentBytes) {
+        Fail(FetchFailureReason::Error,
+             "the document is " + std::to_string(text.size()) + " bytes, more than the " +
+                 std::to_string(MaxRemoteDocumentBytes) + " a remote document may have",
+             onDone);
+        return;
+    }
     std::string error;
     std::optional<Json> document = Json::Parse(text, &error);
     if (!document || !document->IsObject()) {
@@ -113,8 +120,8 @@ void CurlRemoteConfig::Succeed(const std::string& text, const FetchCallback& onD
 
 void CurlRemoteConfig::Fail(FetchFailureReason reason, const std::string& why, const FetchCallback& onDone) {
     --inFlight;
-    Log::Error("RemoteConfig: fetch from ", source.empty() ? std::string("(none)") : source, " failed: ", why,
-               "; the values stay as they are");
+    Log::Error("RemoteConfig: fetch from ", source.empty() ? std::string("(none)") : AddressForLog(source),
+               " failed: ", why, "; the values stay as they are");
     info.lastFetchStatus = FetchStatus::Failure;
     info.lastFetchFailureReason = reason;
     if (reason == FetchFailureReason::Throttled) info.throttledEndTime = std::chrono::system_clock::now() + ThrottleTime;

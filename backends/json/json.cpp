@@ -69,13 +69,13 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return Add(Json(value)); }
     bool string(string_t& value) override { return Add(Json(std::move(value))); }
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
-    bool start_object(std::size_t) override { return Open(Json::MakeObject()); }
+    bool start_object(std::size_t) override { return Open(Json::MakeObject(), true); }
     bool key(string_t& value) override {
         pendingKey = std::move(value);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(Json::MakeArray()); }
+    bool start_array(std::size_t) override { return Open(Json::MakeArray(), false); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
         error = CleanMessage(ex.what(), position);
@@ -86,10 +86,15 @@ public:
     std::string error;
 
 private:
-    // Containers being read, innermost last, each with the key it will have in its parent.
+    // Containers being read, innermost last, each with the key it will have in its parent. An
+    // object's members gather in `members`, with an index by key, so a document of n keys reads
+    // in linear time (a later duplicate still replaces the earlier value in its place).
     struct OpenContainer {
         std::string key;
         Json value;
+        bool isObject = false;
+        Json::Object members;
+        std::unordered_map<std::string, std::size_t> index;
     };
 
     // Places a finished value where the parser is: the root, an array's next element or the
@@ -99,26 +104,32 @@ private:
             root = std::move(value);
             return;
         }
-        Json& parent = open.back().value;
-        if (parent.IsArray()) parent.Push(std::move(value));
-        else parent.Set(std::move(key), std::move(value));
+        OpenContainer& parent = open.back();
+        if (!parent.isObject) {
+            parent.value.Push(std::move(value));
+            return;
+        }
+        const auto [at, added] = parent.index.try_emplace(key, parent.members.size());
+        if (added) parent.members.emplace_back(std::move(key), std::move(value));
+        else parent.members[at->second].second = std::move(value);
     }
     bool Add(Json value) {
         Place(std::move(pendingKey), std::move(value));
         pendingKey.clear();
         return true;
     }
-    bool Open(Json container) {
+    bool Open(Json container, bool isObject) {
         if (open.size() >= static_cast<std::size_t>(Json::MaxDepth)) {
             return Fail("nesting deeper than " + std::to_string(Json::MaxDepth) + " levels");
         }
-        open.push_back({std::move(pendingKey), std::move(container)});
+        open.push_back({std::move(pendingKey), std::move(container), isObject, {}, {}});
         pendingKey.clear();
         return true;
     }
     bool Close() {
         OpenContainer done = std::move(open.back());
         open.pop_back();
+        if (done.isObject) done.value = Json::MakeObject(std::move(done.members));
         Place(std::move(done.key), std::move(done.value));
         return true;
     }
@@ -166,6 +177,24 @@ nlohmann::ordered_json ToLibrary(const Json& value) {
 Json Json::MakeArray(std::initializer_list<Json> items) {
     Json out;
     out.data = Array(items);
+    return out;
+}
+
+Json Json::MakeObject(Object members) {
+    Json out;
+    Object& kept = out.data.emplace<Object>();
+    kept.reserve(members.size());
+    // Keys are viewed in `kept`, which never reallocates (reserved above).
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(members.size());
+    for (Member& member : members) {
+        if (const auto found = index.find(member.first); found != index.end()) {
+            kept[found->second].second = std::move(member.second);
+            continue;
+        }
+        kept.push_back(std::move(member));
+        index.emplace(kept.back().first, kept.size() - 1);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Which addresses may leave the game, shared by every link opener and web client.
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "platform/web.h"
@@ -33,6 +34,20 @@ bool IsOpenableLink(std::string_view url) {
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
     if (authority.empty() || authority.front() == ':') return false;
     return true;
+}
+
+std::string AddressForLog(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    const std::size_t schemeEnd = url.find("://");
+    const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
+    const std::size_t pathStart = url.find('/', hostStart);
+    const std::string_view authority = url.substr(hostStart, pathStart == std::string_view::npos ? url.npos : pathStart - hostStart);
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    std::string out(url.substr(0, hostStart));
+    out += authority.substr(at + 1);
+    if (pathStart != std::string_view::npos) out += url.substr(pathStart);
+    return out;
 }
 
 }  // namespace td

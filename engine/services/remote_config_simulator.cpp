@@ -15,6 +15,11 @@ void RemoteConfigSimulator::RemoveServerValue(std::string_view key) { server.Era
 void RemoteConfigSimulator::ClearServerValues() { server = Json::MakeObject(); }
 
 bool RemoteConfigSimulator::LoadServerDocument(std::string_view text) {
+    if (text.size() > MaxRemoteDocumentBytes) {
+        Log::Error("RemoteConfig: server document is ", text.size(), " bytes, more than the ", MaxRemoteDocumentBytes,
+                   " a remote document may have");
+        return false;
+    }
     std::string error;
     std::optional<Json> document = Json::Parse(text, &error);
     if (!document) {

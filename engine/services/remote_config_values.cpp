@@ -75,10 +75,12 @@ std::optional<double> ToDouble(const Json& value) {
     return std::nullopt;
 }
 
+// Numbers and booleans read as their text (the service may send any value as one); an object or
+// an array is no text value.
 std::optional<std::string> ToText(const Json& value) {
     if (value.IsString()) return value.AsString();
-    if (value.IsNull()) return std::nullopt;
-    return value.Dump();
+    if (value.IsNumber() || value.IsBool()) return value.Dump();
+    return std::nullopt;
 }
 
 // Reads `key` from the active values, then the defaults, with one converter.

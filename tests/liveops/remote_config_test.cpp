@@ -132,7 +132,7 @@ TEST_F(RemoteConfigBoot, SuccessfulFetchCopiesEveryKeyAndLoadsTheAlternativeHub)
     server.SetServerValue("index_background_winscreen", "3");
     server.SetServerValue("use_new_shop", true);
     server.SetServerValue("user_cohort", "groupB");
-    server.SetServerValue("qa_ids", Json::MakeArray({"dev-1", "dev-2"}));
+    server.SetServerValue("qa_ids", R"(["dev-1","dev-2"])");  // a list goes as the text of its JSON
     server.SetServerValue("app_version", "1.2.10");
     server.SetServerValue("use_force_update", true);
     server.SetServerValue("test_build", true);

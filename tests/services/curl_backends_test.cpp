@@ -147,6 +147,7 @@ TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
     server.Route("/list", {200, "[1,2]", 0ms});
     server.Route("/busy", {429, "slow down", 0ms});
     server.Route("/slow", {200, "{}", 3000ms});
+    server.Route("/huge", {200, "{\"pad\": \"" + std::string(MaxRemoteDocumentBytes, 'x') + "\"}", 0ms});
     struct Case {
         const char* path;
         FetchFailureReason reason;
@@ -158,6 +159,7 @@ TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
         {"/missing", FetchFailureReason::Error, "404"},
         {"/busy", FetchFailureReason::Throttled, "429"},
         {"/slow", FetchFailureReason::Error, "RemoteConfig: fetch from"},
+        {"/huge", FetchFailureReason::Error, "a remote document may have"},
     };
     for (const Case& c : cases) {
         CurlRemoteConfig remote(server.Url(c.path), 300ms);
@@ -170,6 +172,30 @@ TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
         EXPECT_FALSE(remote.GetBool("use_new_winscreen")) << c.path;
         EXPECT_EQ(remote.GetString("user_cohort"), "non_configured") << c.path;
     }
+}
+
+TEST_F(CurlRemoteConfigTest, AFailedFetchLogsTheAddressWithoutCredentialsOrQuery) {
+    test::LoopbackHttpServer server;
+    ASSERT_TRUE(server.Started());
+    const std::string plain = server.Url("/missing");
+    const std::string withSecrets = "http://qa:hunter2@" + plain.substr(7) + "?token=s3cret#frag";
+    CurlRemoteConfig remote(withSecrets, 300ms);
+    test::LogCapture log;
+    EXPECT_EQ(FetchOnce(remote), TaskOutcome::Faulted);
+    EXPECT_EQ(log.Count(LogLevel::Error, plain + " failed"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "hunter2"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "s3cret"), 0);
+}
+
+TEST(AddressForLog, KeepsSchemeHostPortAndPathOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.com/remote.json", "https://example.com/remote.json"},
+        {"https://user:pw@example.com:8443/a/b?k=v#f", "https://example.com:8443/a/b"},
+        {"http://user@host", "http://host"},
+        {"http://host/p@q?x", "http://host/p@q"},
+        {"/a/file.json?x=1", "/a/file.json"},
+    };
+    for (const auto& [given, logged] : cases) EXPECT_EQ(AddressForLog(given), logged) << given;
 }
 
 TEST_F(CurlRemoteConfigTest, NoAddressFailsFastOnTheNextPoll) {

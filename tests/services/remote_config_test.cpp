@@ -37,7 +37,8 @@ TEST(RemoteConfigValues, ConversionsFromEachKindOfValue) {
         {Json("abc"), false, 0, 0.0, "abc"},
         {Json("99999999999999999999"), false, 0, 1e20, "99999999999999999999"},
         {Json(1e300), false, 0, 1e300, "1e+300"},
-        {Json::MakeArray({"a", "b"}), false, 0, 0.0, R"(["a","b"])"},
+        {Json::MakeArray({"a", "b"}), false, 0, 0.0, ""},
+        {Json::MakeObject({{"a", 1}}), false, 0, 0.0, ""},
         {Json(nullptr), false, 0, 0.0, ""},
     };
     for (const Conversion& row : table) {
@@ -65,6 +66,17 @@ TEST(RemoteConfigValues, MismatchIsLoggedAndFallsBackToTheDefault) {
     // Neither the value nor the default converts: neutral, and both are reported.
     EXPECT_FALSE(values.GetBool("bad_default"));
     EXPECT_EQ(log.Count(LogLevel::Error, "\"bad_default\""), 2);
+}
+
+TEST(RemoteConfigValues, ATextKeyGivenAnObjectOrArrayReadsItsDefault) {
+    RemoteConfigValues values;
+    values.SetDefaults(Json::MakeObject({{"qa_ids", ""}, {"user_cohort", "non_configured"}}));
+    values.SetFetched(Json::MakeObject({{"qa_ids", Json::MakeArray({"a"})}, {"user_cohort", Json::MakeObject({{"x", 1}})}}));
+    values.Activate();
+    test::LogCapture log;
+    EXPECT_EQ(values.GetString("qa_ids"), "");
+    EXPECT_EQ(values.GetString("user_cohort"), "non_configured");
+    EXPECT_EQ(log.Count(LogLevel::Error, "not a "), 2);
 }
 
 TEST(RemoteConfigValues, MissingKeysUseDefaultsAndActivationReplacesTheWholeSet) {
