@@ -37,6 +37,9 @@
 
 namespace td {
 
+// The gear: Drive pulls forwards, Reverse backwards (up to reverseTopSpeed), Neutral not at all.
+enum class VehicleGear { Drive, Neutral, Reverse };
+
 // The record every controller writes and the vehicle reads at each physics step.
 struct VehicleInput {
     float throttle = 0.f;   // 0..1
@@ -44,6 +47,7 @@ struct VehicleInput {
     float steering = 0.f;   // -1 (full left) .. 1 (full right)
     float handbrake = 0.f;  // 0..1, rear wheels
     float boost = 0.f;      // 0..1, more torque and a higher top speed
+    VehicleGear gear = VehicleGear::Drive;
 };
 
 enum class VehicleDrive { FrontWheels, RearWheels, AllWheels };
@@ -59,7 +63,7 @@ public:
     float engineRampTime = 0.25f;   // s from no force to full force when throttle is applied
     float boostTorqueMultiplier = 1.5f;    // engine torque times this at full boost
     float boostTopSpeedMultiplier = 1.3f;  // top speed times this at full boost
-    float reverseTopSpeed = 15.f;   // km/h, when autoReverse drives backwards
+    float reverseTopSpeed = 15.f;   // km/h, in reverse gear (or when autoReverse drives backwards)
     bool autoReverse = false;       // brake held at (near) standstill drives backwards
     VehicleDrive driveType = VehicleDrive::RearWheels;
     // Steering
@@ -82,7 +86,7 @@ public:
 
     // Written by controllers, read every physics step.
     VehicleInput vehicleInput;
-    bool canControl = true;  // false: inputs are ignored and the car brakes
+    bool canControl = true;  // false: inputs are ignored and the car brakes (brake and handbrake)
 
     // Read-outs, updated every step.
     float speed = 0.f;  // km/h, forward (negative backwards)
@@ -190,7 +194,7 @@ public:
     Ref<DrivingButton> steeringWheelBoostButton;
     Ref<SteeringWheel> steeringWheel;
     Ref<DrivingJoystick> joystick;
-    Ref<Scrollbar> gearScrollbar;  // at its end position (value 1): reverse
+    Ref<Scrollbar> gearScrollbar;  // the gear: 0 drive, the middle neutral, the end (1) reverse
 
     // The vehicle fed; when unset, the first active VehicleController in the loaded scenes.
     Ref<VehicleController> targetVehicle;
@@ -201,11 +205,12 @@ public:
     float steerInput = 0.f;
     float handbrakeInput = 0.f;
     float boostInput = 0.f;
+    VehicleGear gearInput = VehicleGear::Drive;
 
     // Every frame: ReadButtons(), then InputStep().
     void Update() override;
     // throttle = gas + gradual gas, brake = brake button, steering = right - left + wheel +
-    // joystick (each clamped).
+    // joystick (each clamped), the gear from the gear bar (GearFor).
     void ReadButtons();
     // The per-frame input step: by default handbrake = the handbrake button, boost = boost
     // button + steering-wheel boost button (clamped), then FeedVehicle(). Override to add rules.
@@ -219,6 +224,8 @@ public:
     static float ValueOf(const Ref<DrivingButton>& button);
     // The scroll bar's value, 0 when it is not set.
     float GearValue() const;
+    // The gear a bar value picks: reverse from 0.75 up (its end), neutral from 0.25, else drive.
+    static VehicleGear GearFor(float value);
 
 private:
     Ref<VehicleController> found_;  // the vehicle looked up when targetVehicle is unset

@@ -197,6 +197,11 @@ CarModel BuildCarModel(const CarModelData& car, Transform* parent) {
     for (float s : {-1.f, 1.f})
         AddBox(model.brakeLights->transform(), "Lamp", {s * W * 0.36f, bodyTop - 0.15f, -L / 2.f - 0.03f}, {0.3f, 0.14f, 0.05f},
                Paint(Hex("#FF2A2A"), 0.6f, Hex("#B00000")));
+    model.reverseLights = GameObject::Create("ReverseLights", root);
+    for (float s : {-1.f, 1.f})
+        AddBox(model.reverseLights->transform(), "Lamp", {s * W * 0.18f, bodyTop - 0.15f, -L / 2.f - 0.03f}, {0.16f, 0.12f, 0.05f},
+               Paint(Hex("#FFFFFF"), 0.6f, Hex("#E8E8E8")));
+    model.reverseLights->SetActive(false);
     for (float s : {-1.f, 1.f}) AddBox(body, "TailLamp", {s * W * 0.36f, bodyTop - 0.15f, -L / 2.f - 0.02f}, {0.3f, 0.12f, 0.04f}, Paint(Hex("#7A1010"), 0.5f));
 
     // Wheels: a tyre with its rim, turned to roll about x.

@@ -41,6 +41,7 @@ struct CarModel {
     GameObject* body = nullptr;        // the painted body; its material is the body material
     GameObject* headLights = nullptr;  // headlight glow and lamps, switched for night themes
     GameObject* brakeLights = nullptr;
+    GameObject* reverseLights = nullptr;  // off; the brake rule lights it while reversing
     std::vector<GameObject*> wheels;   // front left, front right, rear left, rear right
     std::shared_ptr<Material> bodyMaterial;
 };

@@ -59,9 +59,11 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     wheel->steeringRangeShare = kSteeringFullLockShare;
     wheel->maximumWheelAngle = 110.f;
     auto* trigger = go->AddComponent<EventTrigger>();
-    trigger->AddEntry(EventTriggerType::PointerDown)
-        .callback.AddPersistent<GamePlay>(&play, "OnSteeringButtonClick",
-                                          [](GamePlay& p, PointerEventData&) { p.OnSteeringButtonClick(); });
+    EventTrigger::Entry& press = trigger->AddEntry(EventTriggerType::PointerDown);
+    press.callback.AddPersistent<GamePlay>(&play, "OnSteeringButtonClick",
+                                           [](GamePlay& p, PointerEventData&) { p.OnSteeringButtonClick(); });
+    // On the first level, a second after the first press, "LIFT TO BRAKE" for two seconds.
+    press.callback.AddPersistent<GamePlay>(&play, "ShowOnBoarding", [](GamePlay& p, PointerEventData&) { p.ShowOnBoarding(); });
     play.steeringBtn = button;
     play.steeringImg = pad;
 
@@ -76,6 +78,7 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     auto* lights = controlsObject->AddComponent<BrakeLights>();
     controls->HandBrakeLightOn.Bind(lights, "BrakeLightsOn", &BrakeLights::BrakeLightsOn);
     controls->HandBrakeLightOff.Bind(lights, "BrakeLightsOff", &BrakeLights::BrakeLightsOff);
+    controls->ReverseLightOn.Bind(lights, "ReverseLightOn", &BrakeLights::ReverseLightOn);
     return go;
 }
 
@@ -106,6 +109,10 @@ void BuildGear(GamePlay& play, Transform* canvas) {
     gear->AddComponent<Image>()->color = Color::FromBytes(20, 24, 48, 150);
     auto* bar = gear->AddComponent<Scrollbar>();
     bar->direction = ScrollbarDirection::TopToBottom;
+    // Three places, D, N and R, each a third of the bar: a tap beside the handle moves it one
+    // place that way, a drag takes it where the finger goes.
+    bar->numberOfSteps = 3;
+    bar->size = 1.f / 3.f;
     GameObject* area = GameObject::CreateUI("SlidingArea", gear->transform());
     area->rectTransform()->StretchToParent();
     Image* handle = MakeImage("Handle", area->transform(), Palette::Gold, {0, 0}, {100, 100});

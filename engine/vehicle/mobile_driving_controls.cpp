@@ -13,6 +13,12 @@ float MobileDrivingControls::GearValue() const {
     return bar ? bar->value() : 0.f;
 }
 
+VehicleGear MobileDrivingControls::GearFor(float value) {
+    if (value >= 0.75f) return VehicleGear::Reverse;
+    if (value >= 0.25f) return VehicleGear::Neutral;
+    return VehicleGear::Drive;
+}
+
 void MobileDrivingControls::Update() {
     ReadButtons();
     InputStep();
@@ -29,6 +35,7 @@ void MobileDrivingControls::ReadButtons() {
         steer += stick->inputHorizontal;
     }
     steerInput = Mathf::Clamp(steer, -1.f, 1.f);
+    gearInput = GearFor(GearValue());
 }
 
 void MobileDrivingControls::InputStep() {
@@ -55,6 +62,7 @@ void MobileDrivingControls::FeedVehicle() {
     v->vehicleInput.steering = steerInput;
     v->vehicleInput.handbrake = handbrakeInput;
     v->vehicleInput.boost = boostInput;
+    v->vehicleInput.gear = gearInput;
 }
 
 }  // namespace td

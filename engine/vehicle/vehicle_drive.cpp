@@ -38,7 +38,7 @@ VehicleCommands DriveVehicle(VehicleController& v, const VehicleMotion& motion, 
     in.handbrake = Mathf::Clamp01(in.handbrake);
     in.boost = Mathf::Clamp01(in.boost);
     in.steering = Mathf::Clamp(in.steering, -1.f, 1.f);
-    if (!v.canControl) in = VehicleInput{0.f, 1.f, 0.f, 0.f, 0.f};
+    if (!v.canControl) in = VehicleInput{0.f, 1.f, 0.f, 1.f, 0.f};
 
     VehicleController::State& s = v.state;
     const float speedKmh = motion.forwardSpeed * kMsToKmh;
@@ -46,9 +46,9 @@ VehicleCommands DriveVehicle(VehicleController& v, const VehicleMotion& motion, 
     s.wheelsOnGround = motion.wheelsOnGround;
 
     // Engine: no drive before the engine runs; force ramps up from the moment throttle is applied.
-    float throttle = s.engineRunning ? in.throttle : 0.f;
+    float throttle = s.engineRunning && in.gear != VehicleGear::Neutral ? in.throttle : 0.f;
     float brake = in.brake;
-    float direction = 1.f;
+    float direction = in.gear == VehicleGear::Reverse ? -1.f : 1.f;
     if (v.autoReverse && s.engineRunning && throttle <= 0.f && brake > 0.f && speedKmh < 1.f) {
         throttle = brake;  // brake held at a standstill: drive backwards
         brake = 0.f;

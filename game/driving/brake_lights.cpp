@@ -4,17 +4,26 @@
 
 namespace td {
 
-void BrakeLights::Switch(bool on) {
+void BrakeLights::Switch(Lamp& lamp, const char* childName, bool on) {
     GamePlay* play = GamePlay::instance;
     if (!play) return;
     GameObject* car = play->ActiveCarObject();
     if (!car) return;
-    if (car_.get() != car) {
-        car_ = car;
-        Transform* lights = car->transform()->Find(kChildName);
-        lights_ = lights ? lights->gameObject() : nullptr;
+    if (lamp.car.get() != car) {
+        lamp.car = car;
+        Transform* lights = car->transform()->Find(childName);
+        lamp.lights = lights ? lights->gameObject() : nullptr;
     }
-    if (GameObject* lights = lights_.get(); lights && lights->activeSelf() != on) lights->SetActive(on);
+    if (GameObject* lights = lamp.lights.get(); lights && lights->activeSelf() != on) lights->SetActive(on);
+}
+
+void BrakeLights::ReverseLightOn() {
+    reverseFrame_ = Time::frameCount();
+    Switch(reverse_, kReverseChildName, true);
+}
+
+void BrakeLights::LateUpdate() {
+    if (reverseFrame_ != Time::frameCount() && reverse_.lights) Switch(reverse_, kReverseChildName, false);
 }
 
 }  // namespace td

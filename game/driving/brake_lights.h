@@ -1,6 +1,11 @@
 #pragma once
-// The brake lights of the active car: the brake rule's light lists switch its "BrakeLights"
-// child on and off. A car without that child, or no gameplay controller, is left alone.
+// The rear lights of the active car, switched by the brake rule's light lists: the brake lights
+// (its "BrakeLights" child) on and off, and the reverse light (its "ReverseLights" child), which
+// shines in every frame the rule raises it (the gear in reverse with the finger down) and goes
+// out in the first frame it does not. A car without those children, or no gameplay controller,
+// is left alone.
+#include <cstdint>
+
 #include "platform/engine.h"
 
 namespace td {
@@ -8,16 +13,24 @@ namespace td {
 class BrakeLights : public Behaviour {
 public:
     static constexpr const char* kChildName = "BrakeLights";
+    static constexpr const char* kReverseChildName = "ReverseLights";
 
-    void BrakeLightsOn() { Switch(true); }
-    void BrakeLightsOff() { Switch(false); }
+    void BrakeLightsOn() { Switch(brake_, kChildName, true); }
+    void BrakeLightsOff() { Switch(brake_, kChildName, false); }
+    void ReverseLightOn();
+    // Puts the reverse light out when nothing raised it this frame.
+    void LateUpdate() override;
 
 private:
-    void Switch(bool on);
-    // The lights found for `car_`; looked up again when the active car changes (the brake rule
+    // One light of the active car, looked up again when the active car changes (the brake rule
     // raises its lists every frame).
-    Ref<GameObject> car_;
-    Ref<GameObject> lights_;
+    struct Lamp {
+        Ref<GameObject> car;
+        Ref<GameObject> lights;
+    };
+    static void Switch(Lamp& lamp, const char* childName, bool on);
+    Lamp brake_, reverse_;
+    int64_t reverseFrame_ = -1;  // the frame the reverse light was last raised
 };
 
 }  // namespace td

@@ -77,6 +77,8 @@ void CarController::OnTriggerEnter(Collider& other) {
     if (go->tag == FINISH) {
         if (Transform* particle = go->transform()->Find("levelCompleteParticle")) particle->gameObject()->SetActive(true);
         other.SetEnabled(false);
+        // The level is won: the finger no longer drives, the car brakes to a stop at the finish.
+        if (VehicleController* car = vehicle()) car->canControl = false;
         PreLevelUp();
         ZK_HapticFeedBack::Generate(HapticTypes::HeavyImpact);
         canHit = false;

@@ -6,7 +6,8 @@
 //   brake rule brakes) and releases the handbrake while a finger is on the screen;
 // - when the car starts it scales the vehicle's engine and brake torque by the tuning asset
 //   (once per car object) and starts the engine 0.5 s after each enable;
-// - what the car touches becomes game events: the "Finish" trigger wins the level, a "Hit"
+// - what the car touches becomes game events: the "Finish" trigger wins the level (and takes the
+//   car out of the finger's control, so it brakes to a stop at the finish), a "Hit"
 //   trigger loses it, a contact at a relative speed above 4 (units per second, strictly) costs a
 //   life while the hit switch `canHit` is on, and a "speed breaker" gives a light pulse.
 // After any contact the hit switch comes on again 1 s later (the earliest pending schedule wins),

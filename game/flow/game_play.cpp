@@ -118,7 +118,14 @@ void GamePlay::Init() {
     }
     const Level* info = level->GetComponentInChildren<Level>(true);
     isBonusLevel = info && info->isBonusLevel;
-    if (isBonusLevel) SetActive(coinCanvas, true);
+    if (isBonusLevel) {
+        SetActive(coinCanvas, true);
+        // The counter sits on the coin overlay canvas, which the first step set from the scene's
+        // flag before the level was known: on a bonus level the canvas shows too.
+        if (ResourcesManager* coins = CoinManager()) {
+            if (Transform* canvas = coins->targetCanvas) canvas->gameObject()->SetActive(true);
+        }
+    }
 }
 
 void GamePlay::Instantiate_Level() {

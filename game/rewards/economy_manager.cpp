@@ -16,7 +16,7 @@ namespace {
 // Coins collected in the level being closed (none without a coin counter in the scene).
 int CoinsCollectedThisLevel() {
     const ResourcesManager* coins = ResourcesManager::instance.get();
-    return coins ? coins->coinCounter : 0;
+    return coins ? coins->coinCounter + coins->coinsInFlight : 0;  // every coin picked up is paid
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ void GameResource::OnTriggerEnter(Collider& other) {
         }
     }
     ++manager->particleCounter;
+    manager->coinsInFlight += value;
     Invoke("IncrementCounter", manager->animationDuration, [this] { IncrementCounter(); });
     PlaySound();
     live_.magnet.Kill();
@@ -64,6 +65,7 @@ void GameResource::ResetPitch() {
 void GameResource::IncrementCounter() {
     ResourcesManager* manager = ResourcesManager::instance;
     if (!manager) return;
+    manager->coinsInFlight -= value;
     Text* label = manager->coinCount;
     // The pulse restarts only when the previous one has ended.
     if (label && !Tween::IsTweening(label->gameObject())) {

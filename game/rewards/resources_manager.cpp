@@ -12,6 +12,7 @@ namespace td {
 void ResourcesManager::Start() {
     instance = this;
     coinCounter = 0;
+    coinsInFlight = 0;
     if (GamePlay* play = GamePlay::instance) player = play->ActiveCarObject();
     if (!targetCamera) targetCamera = Camera::main();
     if (!targetCamera) {

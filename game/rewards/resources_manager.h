@@ -29,8 +29,11 @@ public:
     Ref<RectTransform> coinIcon;
     // Shows the counter.
     Ref<Text> coinCount;
-    // Coins collected in this level.
+    // Coins collected in this level, counted when their flying icon arrives.
     int32_t coinCounter = 0;
+    // Coins picked up whose icon is still on its way (not yet in coinCounter); the payout counts
+    // them too, so a coin taken just before the finish is paid.
+    int32_t coinsInFlight = 0;
     // The flying coin icon (an interface element copied per pickup).
     Ref<GameObject> coinIconTemplate;
     // Seconds a flying icon takes to reach the counter; also the delay before the counter counts.
