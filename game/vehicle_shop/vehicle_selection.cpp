@@ -138,6 +138,7 @@ void VehicleSelection::OnCarSelection() {
     Init();
     if (!onceFlag) {
         sFollow = FindObjectOfType<FollowCamera>();
+        if (FollowCamera* camera = sFollow) rampHeightDamping = camera->damping;
         if (Transform* stand = tempCarPos) {
             if (VehicleController* car = FindObjectOfType<VehicleController>()) {
                 stand->SetPositionAndRotation(car->transform()->position(), car->transform()->rotation());
@@ -442,7 +443,7 @@ Sequence VehicleSelection::LoadEquipedVehicle() {
 
 void VehicleSelection::Update() {
     if (!dampFlag) return;
-    hDampVal = Mathf::Lerp(0.f, kRampHeightDamping, tVal);
+    hDampVal = Mathf::Lerp(0.f, rampHeightDamping, tVal);
     rDampVal = Mathf::Lerp(0.f, kRampRotationDamping, tVal);
     tVal += Time::deltaTime() * kRampRate;
     if (FollowCamera* camera = sFollow) {

@@ -40,7 +40,9 @@ public:
     static constexpr int32_t kCarsForSale = 4;
     // Per second of scaled time, the camera damping ramp's progress.
     static constexpr float kRampRate = 0.8f;
-    static constexpr float kRampHeightDamping = 2.f;
+    // The ramp ends at the rotation damping 3 and at the camera's own height damping: this
+    // camera's height damping also damps its position, so ending lower would leave it trailing
+    // further behind the car for the rest of the level.
     static constexpr float kRampRotationDamping = 3.f;
     // Seconds (scaled) between leaving and the level's controls coming back.
     static constexpr float kLeaveDelay = 0.5f;
@@ -87,6 +89,8 @@ public:
     float tVal = 0.f;
     float hDampVal = 0.f;
     float rDampVal = 0.f;
+    // The follow camera's height damping when the shop first opened (the ramp's end).
+    float rampHeightDamping = 0.f;
     bool dampFlag = false;
     bool onceFlag = false;
     std::vector<Ref<Vehicle>> shopVeh;

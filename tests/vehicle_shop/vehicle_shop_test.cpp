@@ -116,6 +116,15 @@ TEST_F(VehicleShopTest, ANewProfileEquipsVehicleFourAndOpensOnTheGarageTab) {
             EXPECT_EQ(v->transform()->parent(), shop.shopContent.get()) << v->veheicleName;
         }
     }
+    // A car shown while the shop is open takes neither the camera nor the equipped mark.
+    Vehicle* shown = ForSale(UnlockType::coins);
+    ASSERT_NO_FATAL_FAILURE(Do({"tab", "shop"}));
+    ASSERT_NO_FATAL_FAILURE(Do({"select", shown->veheicleName}));
+    world->RunFrames(5);
+    EXPECT_TRUE(shown->vehicle->activeSelf());
+    EXPECT_FALSE(starter->vehicle->activeSelf());
+    EXPECT_EQ(GamePlay::instance->carCamera->GetComponent<FollowCamera>()->target.get(), shop.tempCarPos->GetChild(0));
+    EXPECT_EQ(Keys::ActivatedCar.Get(), 4);
 }
 
 TEST_F(VehicleShopTest, AThreeVideoVehicleCountsOneTwoThreeAndUnlocksOnTheThirdWithTheCountShared) {
@@ -248,6 +257,8 @@ TEST_F(VehicleShopTest, BackEquipsTheSelectedCarWhichThenDrivesAndIsHit) {
     Vehicle* chosen = ForSale(UnlockType::coins);
     ASSERT_TRUE(chosen);
     Keys::VehicleOwned(chosen->veheicleName).Set(1);
+    FollowCamera* camera = GamePlay::instance->carCamera->GetComponent<FollowCamera>();
+    const float levelDamping = camera->damping;
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Do({"select", chosen->veheicleName}));
     const int32_t index = IndexOf(chosen);
@@ -261,7 +272,11 @@ TEST_F(VehicleShopTest, BackEquipsTheSelectedCarWhichThenDrivesAndIsHit) {
     EXPECT_TRUE(car->activeSelf());
     EXPECT_FALSE(play->CarAt(4)->activeSelf());
     EXPECT_TRUE(play->carSelectionButton->activeSelf());
-    EXPECT_EQ(play->carCamera->GetComponent<FollowCamera>()->target.get(), car->transform());
+    EXPECT_EQ(camera->target.get(), car->transform());
+    // The damping ramp has run out near the level's own values.
+    EXPECT_FALSE(Shop().dampFlag);
+    EXPECT_NEAR(camera->damping, levelDamping, 0.1f);
+    EXPECT_NEAR(camera->rotationDamping, VehicleSelection::kRampRotationDamping, 0.1f);
 
     // It drives: a wall across the road ahead costs a life.
     const Vector3 start = car->transform()->position();
