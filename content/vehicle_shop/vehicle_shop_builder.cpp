@@ -21,6 +21,7 @@ using namespace ui;
 // Over the hub's game canvas (10), so the menu's own overlay stays below the panel.
 constexpr int kShopCanvasOrder = 12;
 
+constexpr float kPanelHeight = 820;
 constexpr Vector2 kEntrySize{200, 230};
 constexpr Vector2 kOptionSize{180, 150};
 constexpr Vector2 kMenuTabSize{320, 90};
@@ -251,14 +252,26 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     target->transform()->SetLocalEulerAngles({0, kStandYaw, 0});
     shop->tempCarPos = stand->transform();
 
-    Transform* top = canvas->transform();
-    Button* back = MakeButton("btn_ShopBack", top, "BACK", Palette::Sky, {-390, 850}, {240, 110}, TypeSize::Body);
+    // BACK and the balance in the upper bar's slot, the panel along the bottom edge.
+    Transform* top = MakeSafeArea("ShopSafeArea", canvas->transform())->transform();
+    Button* back = MakeButton("btn_ShopBack", top, "BACK", Palette::Sky, {0, 0}, {240, Edge::BarHeight - 20},
+                              TypeSize::Body);
+    Pin(back, Anchor::TopLeft, {Edge::Margin, -Edge::BarInset - 10});
     back->onClick.Bind(shop, "Back", &VehicleSelection::Back);
-    GameObject* cash = MakePanel("ShopCash", top, Palette::Gold, {330, 850}, {360, 110});
+    GameObject* cash = MakePanel("ShopCash", top, Palette::Gold, {0, 0}, {360, Edge::BarHeight - 20});
+    Pin(cash, Anchor::TopRight, {-Edge::Margin, -Edge::BarInset - 10});
     shop->cashTxt = MakeLabel("CashText", cash->transform(), "0", TypeSize::Heading, Palette::Ink, {0, 0}, {340, 110});
 
-    GameObject* panelObject = MakePanel("ShopPanel", top, Palette::Night, {0, -560}, {1080, 820});
-    Transform* panel = panelObject->transform();
+    // The panel stands on the safe area's bottom edge; a strip of its colour fills in below it
+    // down to the screen's edge (over a home bar).
+    GameObject* foot = MakePanel("ShopPanelFoot", canvas->transform(), Palette::Night, {0, 0}, {1080, 200});
+    PinAcross(foot, Anchor::Bottom, 0.f, 0.f, 200.f);
+    foot->transform()->SetAsFirstSibling();
+    GameObject* panelObject = MakePanel("ShopPanel", top, Palette::Night, {0, 0}, {1080, kPanelHeight});
+    PinAcross(panelObject, Anchor::Bottom, 0.f, 0.f, kPanelHeight);
+    GameObject* controls = GameObject::CreateUI("ShopControls", panelObject->transform());
+    Place(controls, {0, 0}, {1080, kPanelHeight});
+    Transform* panel = controls->transform();
     Image* tab1 = MakeTab("tab_Shop", panel, "SHOP", {-262, 345}, sprites, shop->shopImgArr);
     tab1->GetComponent<Button>()->onClick.AddPersistent<VehicleSelection>(
         shop, "Chapter1", [](VehicleSelection& s) { s.Chapter1(false); });
@@ -302,8 +315,8 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     shop->premiumVideoSprt = sprites.premium;
     shop->noCashText = MakeNotice("noCashText", panel, "NOT ENOUGH CASH", {0, -230});
 
-    GameObject* burst = GameObject::CreateUI("coinsDPar", top);
-    Place(burst, {330, 850}, {200, 200});
+    GameObject* burst = GameObject::CreateUI("coinsDPar", cash->transform());
+    Place(burst, {0, 0}, {200, 200});
     auto* particles = burst->AddComponent<ParticleSystem>();
     particles->loop = false;
     particles->playOnAwake = false;
