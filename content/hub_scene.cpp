@@ -48,6 +48,7 @@ UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, T
     ui::BuildMenuScreens(hub);
     ui::BuildGradingTexts(hub);
     ui::BuildEndScreens(hub);
+    ui::BuildCashCounter(hub);
     ui::BuildOfferPanels(hub);
     ui::BuildLoadingScreens(hub);
     return manager;

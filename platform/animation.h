@@ -349,7 +349,13 @@ struct Particle {
     float lifetime = 1;
     float size = 1;
     Color color;
+    float angle = 0;  // degrees about the view axis (paper particles)
+    float spin = 0;   // degrees per second
 };
+
+// How a particle is drawn: a soft round spot, or a flat scrap of paper (a rectangle that turns
+// and tumbles, its width `paperAspect` times its height) for confetti.
+enum class ParticleLook { Spot, Paper };
 
 struct ParticleBurst {
     float time = 0;  // seconds into each cycle
@@ -369,6 +375,14 @@ public:
     float startSpeed = 5.f;
     float startSize = 1.f;
     Color startColor = Color::white();
+    // When not empty, each particle takes one of these instead of startColor, at random.
+    std::vector<Color> startColors;
+    // Each particle turns at a random rate up to this many degrees per second, either way.
+    float startSpin = 0.f;
+    ParticleLook look = ParticleLook::Spot;
+    float paperAspect = 0.5f;
+    // Air drag: the velocity loses this fraction per second (paper flutters down slowly).
+    float drag = 0.f;
     float gravityModifier = 0.f;
     float rateOverTime = 10.f;          // particles per second while emitting
     std::vector<ParticleBurst> bursts;  // extra particles at times of each cycle

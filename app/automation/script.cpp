@@ -94,9 +94,9 @@ std::string Check(const Command& c) {
             if (a.size() == 1 || (a.size() == 3 && a[1] == "on")) return {};
             return "call needs METHOD [on NAME]";
         case CommandKind::Level:
-            return a.size() == 1 && OneOf(a[0], {"start", "win", "lose", "skip", "jadu"})
+            return a.size() == 1 && OneOf(a[0], {"start", "win", "lose", "skip", "jadu", "hit"})
                        ? ""
-                       : "level needs start|win|lose|skip|jadu";
+                       : "level needs start|win|lose|skip|jadu|hit";
         case CommandKind::Store:
             if (a.size() != 3 || !OneOf(a[1], {"int", "float", "string"})) return "store needs KEY int|float|string VALUE";
             if (a[1] != "string" && !IsNumber(a[2])) return "store: '" + a[2] + "' is not a number";

@@ -11,7 +11,10 @@
 #include "engine/services/analytics_recorder.h"
 #include "engine/services/headless_services.h"
 #include "engine/services/remote_config_simulator.h"
+#include "game/driving/car_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/game_play.h"
+#include "platform/follow_camera.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -264,6 +267,18 @@ private:
         else if (what == "lose") gm->LevelComplete(0.5f, false, true);
         else if (what == "skip") gm->SkipLevel();
         else if (what == "jadu") gm->Jadu();
+        else if (what == "hit") return Hit();
+        return true;
+    }
+
+    // A hard hit as a collision makes it: a life lost and the camera's shake.
+    bool Hit() {
+        GamePlay* play = GamePlay::instance.get();
+        if (!play) return Fail("level hit: there is no level");
+        play->Hit();
+        if (CarController* car = CarController::instance.get()) {
+            if (FollowCamera* camera = car->playerCamera.get()) camera->CollisionShake();
+        }
         return true;
     }
 

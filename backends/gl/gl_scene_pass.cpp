@@ -190,6 +190,9 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
         float size;
         Color color;
         float distance;
+        bool paper;
+        float angle;   // radians about the view axis
+        float aspect;  // width over height
     };
     std::vector<Spot> spots;
     const Vector3 forward = camera.rotation * Vector3::forward();
@@ -199,13 +202,15 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
             if (layer < 0 || layer > 31 || (static_cast<uint32_t>(cullingMask) & (1u << layer)) == 0) return;
             for (const ParticleSystem* ps : go->GetComponents<ParticleSystem>()) {
                 if (!ps->enabled()) continue;
+                const bool paper = ps->look == ParticleLook::Paper;
                 for (const Particle& p : ps->particles()) {
                     Color c = p.color;
                     // Fade out over the last part of the life.
                     const float left = p.lifetime > 0 ? (p.lifetime - p.age) / p.lifetime : 1.f;
                     c.a *= std::clamp(left / 0.2f, 0.f, 1.f);
                     if (c.a <= 0.f || p.size <= 0.f) continue;
-                    spots.push_back({p.position, p.size, c, Vector3::Dot(p.position - camera.position, forward)});
+                    spots.push_back({p.position, p.size, c, Vector3::Dot(p.position - camera.position, forward), paper,
+                                     p.angle * Mathf::Deg2Rad, paper ? ps->paperAspect : 1.f});
                 }
             }
         },
@@ -213,24 +218,43 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
     if (spots.empty()) return;
     std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.distance > b.distance; });
     const Vector3 right = camera.rotation * Vector3::right(), up = camera.rotation * Vector3::up();
-    std::vector<UiVertex> quads;
-    quads.reserve(spots.size() * 6);
-    for (const Spot& s : spots) {
-        if (s.distance < camera.nearClip) continue;
-        const Vector3 r = right * (s.size * 0.5f), u = up * (s.size * 0.5f);
-        const UiVertex a = Vertex(s.position - r - u, {0, 1}, s.color), b = Vertex(s.position - r + u, {0, 0}, s.color);
-        const UiVertex c = Vertex(s.position + r + u, {1, 0}, s.color), d = Vertex(s.position + r - u, {1, 1}, s.color);
-        quads.insert(quads.end(), {a, b, c, a, c, d});
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     tools.batch->Begin(*tools.ui, camera.projection * camera.view);
-    tools.batch->SetTexture(tools.textures->disc());
-    tools.batch->Add(quads.data(), quads.size());
-    tools.batch->Flush();
+    // Back to front, one batch per run of the same look (spots on the soft disc, paper plain).
+    std::vector<UiVertex> quads;
+    quads.reserve(spots.size() * 6);
+    auto flush = [&](bool paper) {
+        if (quads.empty()) return;
+        tools.batch->SetTexture(paper ? tools.textures->white() : tools.textures->disc());
+        tools.batch->Add(quads.data(), quads.size());
+        tools.batch->Flush();
+        quads.clear();
+    };
+    bool runIsPaper = spots.front().paper;
+    for (const Spot& s : spots) {
+        if (s.distance < camera.nearClip) continue;
+        if (s.paper != runIsPaper) {
+            flush(runIsPaper);
+            runIsPaper = s.paper;
+        }
+        Vector3 r = right * (s.size * 0.5f), u = up * (s.size * 0.5f);
+        if (s.paper) {
+            // A scrap turning in the view plane and tumbling: its height swings with the turn.
+            const float ca = std::cos(s.angle), sa = std::sin(s.angle);
+            const float tumble = 0.25f + 0.75f * std::abs(std::cos(s.angle * 1.7f));
+            const Vector3 across = right * ca + up * sa, along = up * ca - right * sa;
+            r = across * (s.size * 0.5f * s.aspect);
+            u = along * (s.size * 0.5f * tumble);
+        }
+        const UiVertex a = Vertex(s.position - r - u, {0, 1}, s.color), b = Vertex(s.position - r + u, {0, 0}, s.color);
+        const UiVertex c = Vertex(s.position + r + u, {1, 0}, s.color), d = Vertex(s.position + r - u, {1, 1}, s.color);
+        quads.insert(quads.end(), {a, b, c, a, c, d});
+    }
+    flush(runIsPaper);
     glDepthMask(GL_TRUE);
 }
 

@@ -80,19 +80,28 @@ void BuildCarCamera(GamePlay& play) {
     follow->lookAtHeight = 1.f;
     play.carCamera = go;
 
-    // Confetti at the finish, in front of the camera.
+    // Confetti at the finish, in front of the camera: paper scraps of five colours shot upwards,
+    // turning and tumbling as they flutter down.
     GameObject* confetti = GameObject::Create("ConfettiParticles", go->transform());
-    confetti->transform()->SetLocalPosition({0, 2, 6});
+    confetti->transform()->SetLocalPosition({0, 0.5f, 6});
+    confetti->transform()->SetLocalEulerAngles({-90, 0, 0});  // the emission cone points up
     auto* ps = confetti->AddComponent<ParticleSystem>();
     ps->loop = false;
     ps->duration = 2.f;
-    ps->startLifetime = 2.5f;
-    ps->startSpeed = 6.f;
-    ps->startSize = 0.15f;
-    ps->gravityModifier = 0.6f;
+    ps->startLifetime = 3.f;
+    ps->startSpeed = 9.f;
+    ps->startSize = 0.2f;
+    ps->gravityModifier = 0.35f;
+    ps->drag = 1.1f;
+    ps->look = ParticleLook::Paper;
+    ps->paperAspect = 0.55f;
+    ps->startSpin = 600.f;
+    ps->startColors = {Color::FromBytes(255, 64, 129), Color::FromBytes(255, 204, 0), Color::FromBytes(0, 176, 255),
+                       Color::FromBytes(46, 204, 113), Color::FromBytes(255, 149, 0), Color::white()};
     ps->rateOverTime = 0.f;
-    ps->bursts.push_back({0.f, 150});
-    ps->shapeAngle = 60.f;
+    ps->bursts.push_back({0.f, 160});
+    ps->bursts.push_back({0.35f, 90});
+    ps->shapeAngle = 50.f;
     confetti->SetActive(false);
     play.confettiParticles = confetti;
 }

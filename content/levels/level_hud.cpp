@@ -6,6 +6,7 @@
 #include "content/ui/ui_kit.h"
 #include "game/driving/brake_lights.h"
 #include "game/driving/brake_on_release_controls.h"
+#include "game/driving/hit_feedback.h"
 #include "game/flow/game_play.h"
 #include "game/ui/font_color_setting.h"
 #include "game/rewards/resources_manager.h"
@@ -151,7 +152,7 @@ void BuildCoinCounter(GamePlay& play) {
     GameObject* managerObject = GameObject::Create("ResourcesManager");
     auto* chime = managerObject->AddComponent<AudioSource>();
     chime->playOnAwake = false;
-    if (AudioClips::Has("coin")) chime->clip = AudioClips::Find("coin");
+    if (AudioClips::Has("coinPickup")) chime->clip = AudioClips::Find("coinPickup");
     auto* manager = managerObject->AddComponent<ResourcesManager>();
     manager->targetCanvas = canvas->transform();
     manager->coinIcon = icon->gameObject()->rectTransform();
@@ -159,6 +160,25 @@ void BuildCoinCounter(GamePlay& play) {
     manager->coinIconTemplate = flying->gameObject();
     canvas->SetActive(false);
     play.coinCanvas = counter;
+}
+
+// The look and sound of a hit: a red flash over the whole screen (under the controls), the
+// crash, and the lost heart popping.
+void BuildHitFeedback(GamePlay& play, Transform* canvas) {
+    GameObject* flashObject = GameObject::CreateUI("HitFlash", canvas);
+    flashObject->rectTransform()->StretchToParent();
+    flashObject->transform()->SetAsFirstSibling();
+    auto* flash = flashObject->AddComponent<Image>();
+    flash->color = Color(1.f, 0.12f, 0.1f, 0.f);
+    flash->raycastTarget = false;
+    auto* feedback = flashObject->AddComponent<HitFeedback>();
+    feedback->flash = flash;
+    auto* source = flashObject->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    feedback->source = source;
+    if (AudioClips::Has("crash")) feedback->crash = AudioClips::Find("crash");
+    for (const Ref<Image>& heart : play.lifeImg) feedback->hearts.push_back(heart);
+    play.onHitEvent.AddPersistent<HitFeedback>(feedback, "OnHit", [](HitFeedback& f, int lives) { f.OnHit(lives); });
 }
 
 }  // namespace
@@ -204,6 +224,7 @@ LevelHud BuildLevelHud(GamePlay& play) {
     play.levelUpPanel = panel;
 
     BuildCoinCounter(play);
+    BuildHitFeedback(play, canvas->transform());
     return hud;
 }
 

@@ -4,6 +4,7 @@
 #include "content/ui/ui_kit.h"
 #include "game/liveops/s_ads.h"
 #include "game/rewards/final_grading_text.h"
+#include "game/ui/pop_in.h"
 #include "game/ui/ui_manager.h"
 
 namespace td::content::ui {
@@ -27,6 +28,7 @@ Look LookOf(WinScreenStyle style) {
 GameObject* MakeCard(const std::string& name, Transform* parent, Color color, Vector2 size, const std::string& title,
                      Color titleColor, const std::string& message) {
     GameObject* card = MakePanel(name, parent, color, {0, -40}, size, false);
+    card->AddComponent<PopIn>();  // each card springs in as it opens
     const float top = size.y / 2;
     MakeLabel("Title", card->transform(), title, TypeSize::Heading, titleColor, {0, top - 120}, {900, 130});
     if (!message.empty()) {
@@ -62,6 +64,12 @@ void BuildFinalGrading(const HubScreenContext& hub, Transform* screen) {
     // The pools by lives left, as the component builds them when it wakes: the verdict is asked
     // for before the screen (and so the component) is first switched on.
     grading->_listTextArrays = {{}, grading->_grading1Lives, grading->_grading2Lives, grading->_grading3Lives};
+    verdict->font = OutlinedFont();
+    // The verdict pops just after the card.
+    auto* pop = verdict->gameObject()->AddComponent<PopIn>();
+    pop->fromScale = 0.2f;
+    pop->delay = 0.25f;
+    pop->seconds = 0.45f;
     verdict->gameObject()->SetActive(false);
     hub.ui->ui_FinalGrading = verdict->gameObject();
 }

@@ -36,6 +36,8 @@ void BuildMenuScreens(const HubScreenContext& hub);
 // The end-of-level screen: win-screen backgrounds, "CompleteDialogue", "FailDialogue",
 // "HardLevelPanel", "AccelerationRVPanel" and the final grading verdict.
 void BuildEndScreens(const HubScreenContext& hub);
+// The cash counter at the top right, over the end-of-level screen (the payout counts up in it).
+void BuildCashCounter(const HubScreenContext& hub);
 // The grading texts (chain counts, praise) popping up over the game.
 void BuildGradingTexts(const HubScreenContext& hub);
 // The car reward panel and the two rate prompts.

@@ -14,8 +14,8 @@ namespace {
 constexpr Vector2 kCornerButton{300, Edge::RowHeight};
 constexpr Vector2 kSkipButton{360, Edge::RowHeight};
 
-// The upper bar across the top: the level number on the left, the cash counter in its frame on
-// the right.
+// The upper bar across the top: the level number on the left; the cash counter sits on its right
+// end (BuildCashCounter).
 void BuildUpperPanel(const HubScreenContext& hub) {
     GameObject* group = MakeSafeArea("ui_UpperPanel", hub.canvas, false);
     GameObject* bar = MakePanel("Bar", group->transform(), Palette::NightShade, {}, {});
@@ -23,14 +23,24 @@ void BuildUpperPanel(const HubScreenContext& hub) {
     hub.ui->levelNo = MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f, Palette::White, {},
                                 {460, 110}, TextAlignment::Left);
     Pin(hub.ui->levelNo, Anchor::Left, {30, 0});
-    GameObject* frame = MakePanel("CashFrame", bar->transform(), Palette::Gold, {}, {380, 110});
-    Pin(frame, Anchor::Right, {-10, 0});
-    MakePanel("CashIcon", frame->transform(), Palette::Orange, {-135, 0}, {80, 80});
-    MakeLabel("CashSign", frame->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {80, 80});
-    hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f, Palette::Ink,
-                                     {40, 0}, {270, 100}, TextAlignment::Right);
     hub.ui->ui_UpperPanel = group;
 }
+
+}  // namespace
+
+// The cash counter in its frame, at the upper bar's right end. It is a screen of its own, over
+// the end-of-level screen, so that the payout is seen counting up while the bar is hidden.
+void BuildCashCounter(const HubScreenContext& hub) {
+    GameObject* group = MakeSafeArea("CashCounter", hub.canvas);
+    GameObject* frame = MakePanel("CashFrame", group->transform(), Palette::Gold, {}, {380, 110});
+    Pin(frame, Anchor::TopRight, {-Edge::Margin, -(Edge::BarInset + (Edge::BarHeight - 110) / 2)});
+    GameObject* icon = MakePanel("CashIcon", frame->transform(), Palette::Orange, {-135, 0}, {80, 80});
+    MakeLabel("CashSign", icon->transform(), "$", TypeSize::Body, Palette::White, {0, 0}, {80, 80});
+    hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f, Palette::Ink,
+                                     {40, 0}, {270, 100}, TextAlignment::Right);
+}
+
+namespace {
 
 // The menu over the level before the first touch: the hint and the settings button.
 void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {

@@ -122,6 +122,14 @@ void ParticleSystem::Spawn(int count) {
         p.lifetime = std::max(0.f, startLifetime);
         p.size = startSize;
         p.color = startColor;
+        if (!startColors.empty()) {
+            const size_t pick = static_cast<size_t>(Random01() * static_cast<float>(startColors.size()));
+            p.color = startColors[std::min(pick, startColors.size() - 1)];
+        }
+        if (startSpin != 0.f) {
+            p.angle = 360.f * Random01();
+            p.spin = startSpin * (2.f * Random01() - 1.f);
+        }
         rt.particles.push_back(p);
     }
 }
@@ -134,10 +142,13 @@ void ParticleSystem::Step(float seconds) {
 
     // The particles alive before this step move; those born in it start where they are born.
     const float fdt = static_cast<float>(dt);
+    const float keep = drag > 0.f ? std::max(0.f, 1.f - drag * fdt) : 1.f;
     for (Particle& p : rt.particles) {
         p.age += fdt;
         p.velocity.y -= kGravity * gravityModifier * fdt;
+        p.velocity *= keep;
         p.position += p.velocity * fdt;
+        p.angle += p.spin * fdt;
     }
     std::erase_if(rt.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 

@@ -206,6 +206,7 @@ void GamePlay::Hit() {
         }
     }
     HitFeeback();
+    onHitEvent.Invoke(lives);
     ShowLifeIcons();
     if (lives <= 0) LevelFail();
 }

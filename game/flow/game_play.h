@@ -90,6 +90,9 @@ public:
     Ref<GameObject> steerSelectionButton;
     // Coin counter of bonus levels.
     Ref<GameObject> coinCanvas;
+    // Raised by every hit that costs a life, with the lives left (the lost heart's index): the
+    // level's look and sound of a hit listen to it.
+    CallbackList<int> onHitEvent;
     // Published progress 0..1.
     std::shared_ptr<SOVarFloat> _soLevelProgression;
     // Play has started.

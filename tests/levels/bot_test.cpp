@@ -5,8 +5,11 @@
 #include <cstdio>
 
 #include "app/bot/autoplay.h"
+#include "app/sounds/game_sounds.h"
 #include "content/levels/level_hud.h"
 #include "level_fixture.h"
+#include "game/rewards/game_resource.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -34,19 +37,28 @@ TEST_F(BotTest, WinsTheTutorialAndTheNextLevel) {
     EXPECT_EQ(Keys::MainLevelNo.Get(), 2);
 }
 
+// ... and chimes for every coin (the pickup sound is the registered "coinPickup").
 TEST_F(BotTest, ABonusLevelCountsItsCoins) {
+    sounds::RegisterGameSounds();
     ASSERT_TRUE(BootToLevel(4));
+    Audio::Recorder()->Clear();
     bot::LevelReport report;
     ASSERT_TRUE(bot::PlayLevel(*world, report));
     EXPECT_TRUE(report.won) << bot::FormatReport(report);
     EXPECT_GE(report.coins, 15) << bot::FormatReport(report);
+    int collected = 0;
+    for (const GameResource* coin : FindObjectsOfType<GameResource>(true)) collected += coin->gameObject()->activeSelf() ? 0 : 1;
+    EXPECT_GE(collected, report.coins);
+    EXPECT_EQ(Audio::Recorder()->CountPlays("coinPickup"), collected);
 }
 
 class LossByHits : public test::LevelTest {};
 
 // Three hard crashes into walls across the road, each knocked away once hit, with a run-up of
 // well over a second between them: the life icons go 2, 1, 0 and the third crash loses the level.
+// Each crash sounds, flashes the screen red and pops the heart it costs.
 TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
+    sounds::RegisterGameSounds();
     ASSERT_TRUE(BootToLevel(2));
     GamePlay* play = GamePlay::instance;
     std::vector<GameObject*> walls;
@@ -61,6 +73,18 @@ TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
     for (int crash = 1; crash <= 3; ++crash) {
         SCOPED_TRACE(crash);
         ASSERT_TRUE(RunUntil([&] { return play->lives == 3 - crash; }, 10)) << "no hit";
+        EXPECT_EQ(Audio::Recorder()->CountPlays("crash"), crash);
+        const Image* flash = UiAutomation::Find("HitFlash")->GetComponent<Image>();
+        EXPECT_GT(flash->color.a, 0.3f) << "no flash";
+        Ref<GameObject> pop(UiAutomation::Find("HeartPop"));
+        ASSERT_TRUE(pop) << "the lost heart did not pop";
+        EXPECT_EQ(pop->transform()->parent(), play->lifeImg[static_cast<size_t>(3 - crash)]->transform()->parent());
+        world->RunFrames(20);
+        ASSERT_TRUE(pop);
+        EXPECT_GT(pop->transform()->localScale().x, 1.5f) << "the heart did not swell";
+        world->RunFrames(20);
+        EXPECT_LT(flash->color.a, 0.01f) << "the flash stays";
+        EXPECT_FALSE(pop) << "the popped heart stays";
         int shown = 0;
         for (const Ref<Image>& icon : play->lifeImg) shown += icon && icon->gameObject()->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, 3 - crash);
