@@ -6,12 +6,18 @@
 #include "backends/bullet/bullet_physics_world.h"
 #include "backends/curl/curl_remote_config.h"
 #include "backends/sqlite/sqlite_store.h"
+#include "engine/prefs/data_directory.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 
 namespace td::app {
 namespace {
+
+std::unique_ptr<DataDirectoryLock>& HeldLock() {
+    static std::unique_ptr<DataDirectoryLock> lock;
+    return lock;
+}
 
 // The store under the data directory; an in-memory one (logged) if it cannot be opened.
 void InstallStore(const std::filesystem::path& dataDir) {
@@ -31,7 +37,14 @@ void InstallPhysicsBackend() {
     PhysicsWorld::InstallFactory([] { return std::make_unique<BulletPhysicsWorld>(); });
 }
 
-void InstallBackends(const BackendChoice& choice) {
+bool InstallBackends(const BackendChoice& choice, std::string& error) {
+    bool heldElsewhere = false;
+    HeldLock() = DataDirectoryLock::Acquire(choice.dataDir, &error, &heldElsewhere);
+    if (!HeldLock()) {
+        if (heldElsewhere) return false;
+        Log::Error("tapdrive: ", error, "; going on without the lock");  // a read-only folder, say
+        error.clear();
+    }
     InstallPhysicsBackend();
     InstallStore(choice.dataDir);
     HeadlessServiceOptions serviceOptions;
@@ -39,12 +52,14 @@ void InstallBackends(const BackendChoice& choice) {
     Services::InstallHeadlessDefaults(serviceOptions);
     if (choice.desktopServices) desktop::InstallDesktopServices();
     if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+    return true;
 }
 
 void UninstallBackends() {
     PlayerPrefs::Save();
     PlayerPrefs::Install(nullptr);
     Services::Reset();
+    HeldLock().reset();
 }
 
 }  // namespace td::app

@@ -21,10 +21,13 @@ struct BackendChoice {
 void InstallPhysicsBackend();
 
 // Every backend of a run, in the order they depend on each other; call once the World exists.
-void InstallBackends(const BackendChoice& choice);
+// First the data directory is locked for this process: false, with the reason in `error`, when
+// another copy of the game holds it (nothing is installed then). A lock that cannot be made at
+// all (a read-only folder) is logged and the run goes on.
+bool InstallBackends(const BackendChoice& choice, std::string& error);
 
-// The store is saved and closed and the services go; after the World, whose teardown may still
-// write to them.
+// The store is saved and closed, the services go and the data directory is let go; after the
+// World, whose teardown may still write to them.
 void UninstallBackends();
 
 }  // namespace td::app

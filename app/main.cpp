@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
         // keep the scriptable simulator.
         backends.realRemoteConfig = options.remoteConfig.has_value() || playerGame;
         backends.remoteConfigSource = options.remoteConfig.value_or("");
-        td::app::InstallBackends(backends);
+        if (!td::app::InstallBackends(backends, error)) {
+            std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n", error.c_str());
+            return 1;
+        }
         td::sounds::RegisterGameSounds();
         td::content::RegisterContent({options.garage});
         td::SceneManager::LoadScene(0);

@@ -2,6 +2,8 @@
 // - SingleWrites: each SetInt is its own committed transaction (it survives a killed process).
 // - BatchedWrites: 1000 SetInts per transaction.
 // - WriteAndSave: one SetInt followed by the power-loss flush (a full checkpoint and fsyncs).
+// - DurablePurchase: what the game does for a write that matters (a purchase, a payout, the
+//   daily reward): the cash and the ownership in one transaction, then the power-loss flush.
 // The folder is on the temp directory's file system; the figures depend on it (fsync cost).
 #include <benchmark/benchmark.h>
 
@@ -97,5 +99,22 @@ void WriteAndSave(benchmark::State& state) {
     td::PlayerPrefs::Install(nullptr);
 }
 BENCHMARK(WriteAndSave)->UseRealTime();
+
+void DurablePurchase(benchmark::State& state) {
+    td::Log::SetInfoEnabled(false);
+    const BenchFolder folder;
+    if (!InstallStore(state, folder)) return;
+    int value = 0;
+    for (auto _ : state) {
+        td::PlayerPrefs::Transaction purchase;
+        td::PlayerPrefs::SetInt("currentCash", ++value);
+        td::PlayerPrefs::SetInt("Car3", 1);
+        if (!purchase.Commit()) state.SkipWithError("commit failed");
+        td::PlayerPrefs::Save();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    td::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(DurablePurchase)->UseRealTime();
 
 }  // namespace

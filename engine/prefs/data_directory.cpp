@@ -1,9 +1,13 @@
 #include "engine/prefs/data_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -64,6 +68,34 @@ bool EnsureDirectory(const std::filesystem::path& directory, std::string* error)
     if (!std::filesystem::is_directory(directory, ec))
         return fail(directory.string() + " is not a directory");
     return true;
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+    if (fd >= 0) ::close(fd);  // closing lets the lock go
+}
+
+std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path& directory,
+                                                              std::string* error, bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
+    const std::filesystem::path file = directory / "lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = "cannot create " + file.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            if (heldElsewhere) *heldElsewhere = true;
+            if (error) *error = "another copy of the game is using " + directory.string();
+        } else if (error) {
+            *error = "cannot lock " + file.string() + ": " + std::strerror(why);
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<DataDirectoryLock>(new DataDirectoryLock(fd));
 }
 
 }  // namespace td

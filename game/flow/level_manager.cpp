@@ -7,6 +7,7 @@
 #include "game/liveops/remote_config_controller.h"
 #include "game/ui/ui_manager.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace td {
 
@@ -122,8 +123,11 @@ int LevelManager::GetSceneToLoad() {
 }
 
 void LevelManager::LevelComplete() {
+    // Both counters or neither: a kill between them would leave them one apart for good.
+    PlayerPrefs::Transaction counters;
     Keys::MainLevelNo.Set(Keys::MainLevelNo.Get() + 1);
     Keys::ListLevelNo.Set(Keys::ListLevelNo.Get() + 1);
+    if (counters.Commit()) PlayerPrefs::Save();  // progress survives a power cut too
 }
 
 int LevelManager::GetLevelNo() { return Keys::MainLevelNo.Get(); }

@@ -22,6 +22,7 @@
 #include "game/ui/sound_manager.h"
 #include "game/ui/zk_haptic_feed_back.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace td {
 
@@ -306,6 +307,7 @@ Sequence UiManager::WaitBeforeClearScreen(int noOfCoins, float duration) {
     const int start = Keys::CurrentCash.Get();
     const int target = ClampToInt(start + amount);
     Keys::CurrentCash.Set(target);  // credited before any animation: leaving now loses nothing
+    PlayerPrefs::Save();             // and a power cut neither
 
     co_await Wait::Seconds(kPayoutLead);
 

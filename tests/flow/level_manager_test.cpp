@@ -8,6 +8,8 @@
 #include "flow_fixture.h"
 #include "game/flow/player_keys.h"
 #include "game/liveops/remote_config_controller.h"
+#include "support/log_capture.h"
+#include "support/refusing_store.h"
 
 namespace td::test {
 namespace {
@@ -86,6 +88,27 @@ TEST_F(LevelManagerTest, LostLevelReplaysTheSameIdAndAWinMovesOn) {
     EXPECT_EQ(Keys::ListLevelNo.Get(), 5);
     lm->GetSceneToLoad();
     EXPECT_EQ(lm->currentLevelId, 6);
+}
+
+TEST_F(LevelManagerTest, AWonLevelMovesBothCountersOrNeither) {
+    LevelManager* lm = BuildLevelManager();
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    PlayerPrefs::Install(std::move(owned));
+    Keys::MainLevelNo.Set(4);
+    Keys::ListLevelNo.Set(4);
+    store->refusedKeys.insert(Keys::ListLevelNo.name);  // the disk fails on the second write
+    LogCapture quiet;
+    lm->LevelComplete();
+    EXPECT_EQ(Keys::MainLevelNo.Get(), 4);
+    EXPECT_EQ(Keys::ListLevelNo.Get(), 4);
+
+    store->refusedKeys.clear();
+    const int flushesBefore = store->flushes;
+    lm->LevelComplete();
+    EXPECT_EQ(Keys::MainLevelNo.Get(), 5);
+    EXPECT_EQ(Keys::ListLevelNo.Get(), 5);
+    EXPECT_GT(store->flushes, flushesBefore) << "progress is flushed to durable storage";
 }
 
 TEST_F(LevelManagerTest, AfterTwentyTwoLevelsThePlayOrderStartsAgainWhileTheNumberGoesOn) {

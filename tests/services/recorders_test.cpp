@@ -10,6 +10,7 @@
 #include "engine/services/analytics_recorder.h"
 #include "engine/services/attribution_recorder.h"
 #include "engine/services/device_recorders.h"
+#include "engine/services/json_lines.h"
 #include "engine/services/push_token_provider.h"
 #include "test_support.h"
 
@@ -77,6 +78,31 @@ TEST(JsonLines, BadLinesAreSkippedAndLogged) {
     EXPECT_EQ(lines[1].GetInt("b"), 2);
     EXPECT_EQ(log.Count(LogLevel::Error, "line 2"), 1);
     EXPECT_TRUE(ReadJsonLines(dir.File("absent.jsonl")).empty());
+}
+
+TEST(JsonLines, ARecordAfterALineCutByAnEarlierRunStartsALineOfItsOwn) {
+    test::TempDir dir;
+    const std::string path = dir.File("analytics.jsonl");
+    std::ofstream(path) << "{\"event\":\"level_start\"}\n{\"event\":\"lev";  // the disk filled mid-line
+    {
+        JsonLinesWriter writer(path);
+        writer.Write(Json::MakeObject({{"event", "level_complete"}}));
+        writer.Write(Json::MakeObject({{"event", "play"}}));
+    }
+    test::LogCapture log;
+    const std::vector<Json> lines = ReadJsonLines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].GetString("event"), "level_complete");
+    EXPECT_EQ(lines[2].GetString("event"), "play");
+    EXPECT_EQ(log.Count(LogLevel::Error, "line 2"), 1) << "only the cut line is lost";
+}
+
+TEST(JsonLines, AFullDiskIsLoggedOnceAndNothingElseHappens) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    test::LogCapture log;
+    JsonLinesWriter writer("/dev/full");
+    for (int i = 0; i < 3; ++i) writer.Write(Json::MakeObject({{"n", i}}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot write to /dev/full"), 1);
 }
 
 TEST(AttributionRecorder, ListenersHearEachReportOnTheNextPoll) {

@@ -77,5 +77,22 @@ TEST(DataDirectory, EnsureDirectoryCreatesParentsAndRefusesAFileInTheWay) {
     EXPECT_FALSE(EnsureDirectory({}, nullptr));
 }
 
+TEST(DataDirectory, OneCopyOfTheGameHoldsTheFolderUntilItLetsGo) {
+    TempDir dir;
+    std::string error;
+    bool heldElsewhere = false;
+    auto first = DataDirectoryLock::Acquire(dir.Path(), &error, &heldElsewhere);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(heldElsewhere);
+
+    // A second copy (its own descriptor, as another process has) is refused, and told why.
+    EXPECT_FALSE(DataDirectoryLock::Acquire(dir.Path(), &error, &heldElsewhere));
+    EXPECT_TRUE(heldElsewhere);
+    EXPECT_NE(error.find("another copy of the game is using"), std::string::npos) << error;
+
+    first.reset();
+    EXPECT_TRUE(DataDirectoryLock::Acquire(dir.Path(), &error, &heldElsewhere)) << error;
+}
+
 }  // namespace
 }  // namespace td::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "prefs_fixture.h"
+#include "support/refusing_store.h"
 
 namespace td::test {
 namespace {
@@ -114,26 +115,6 @@ TEST_P(TransactionOnEachStore, AnAbandonedInnerTransactionDoomsTheOuterOne) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, TransactionOnEachStore,
                          ::testing::Values(StoreKind::Memory, StoreKind::Sqlite), StoreKindName);
-
-// A memory store that can be told to refuse a key's writes or to refuse to begin.
-class RefusingStore final : public KeyValueStore {
-public:
-    std::set<std::string, std::less<>> refusedKeys;
-    bool refuseBegin = false;
-    MemoryStore inner;
-
-    bool Get(std::string_view key, StoredValue& value) override { return inner.Get(key, value); }
-    bool Set(std::string_view key, const StoredValue& value) override {
-        return !refusedKeys.contains(key) && inner.Set(key, value);
-    }
-    bool Has(std::string_view key) override { return inner.Has(key); }
-    bool Delete(std::string_view key) override { return !refusedKeys.contains(key) && inner.Delete(key); }
-    bool DeleteAll() override { return inner.DeleteAll(); }
-    bool Flush() override { return inner.Flush(); }
-    bool Begin() override { return !refuseBegin && inner.Begin(); }
-    bool Commit() override { return inner.Commit(); }
-    bool Rollback() override { return inner.Rollback(); }
-};
 
 class PrefsFacade : public ::testing::Test {
 protected:
