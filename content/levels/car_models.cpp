@@ -195,8 +195,8 @@ CarModel BuildCarModel(const CarModelData& car, Transform* parent) {
     for (float s : {-1.f, 1.f}) AddBox(body, "DayLamp", {s * W * 0.34f, bodyTop - 0.15f, L / 2.f + 0.02f}, {0.3f, 0.1f, 0.04f}, chrome);
     model.brakeLights = GameObject::Create("BrakeLights", root);
     for (float s : {-1.f, 1.f})
-        AddBox(model.brakeLights->transform(), "Lamp", {s * W * 0.36f, bodyTop - 0.15f, -L / 2.f - 0.03f}, {0.3f, 0.14f, 0.05f},
-               Paint(Hex("#FF2A2A"), 0.6f, Hex("#B00000")));
+        AddBox(model.brakeLights->transform(), "Lamp", {s * W * 0.36f, bodyTop - 0.15f, -L / 2.f - 0.03f}, {0.34f, 0.16f, 0.05f},
+               Paint(Hex("#FF0A0A"), 0.2f, Hex("#FF0000")));
     model.reverseLights = GameObject::Create("ReverseLights", root);
     for (float s : {-1.f, 1.f})
         AddBox(model.reverseLights->transform(), "Lamp", {s * W * 0.18f, bodyTop - 0.15f, -L / 2.f - 0.03f}, {0.16f, 0.12f, 0.05f},
