@@ -1,5 +1,6 @@
 #include "content/boot_scene.h"
 
+#include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "game/liveops/s_ads.h"
@@ -11,6 +12,7 @@ void BuildBootScene(const ContentAssets& assets) {
     remote->registeredDefaults = assets.remoteDefaults;
 
     GameObject::Create("S_Ads")->AddComponent<S_Ads>();
+    ui::BuildPublisherOverlay(assets);
 
     // The splash: shown for the fetch and the 2 s after it.
     using namespace ui;

@@ -1,6 +1,7 @@
 #include "content/level_scene.h"
 
 #include "content/levels/level_course.h"
+#include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
 #include "content/vehicle_shop/vehicle_shop_content.h"
 #include "game/flow/game_play.h"
@@ -40,6 +41,7 @@ void BuildLevelScene(const ContentAssets& assets) {
     BuildLevelCourse(*play, assets);
     // The vehicle shop, when it is the level's garage.
     if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets);
+    ui::BuildDailyReward();
 }
 
 }  // namespace td::content

@@ -397,6 +397,9 @@ public:
     static void SetTargetFrameRate(int fps);
     static std::string version();
     static bool isHeadless();
+    // A development build (the Debug build type): testers' conveniences may be on. Release
+    // builds, the ones players get, read false.
+    static bool isDevelopmentBuild();
     // Asks the main loop to stop after the current frame.
     static void Quit(int exitCode = 0);
 };

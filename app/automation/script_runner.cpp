@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/automation/liveops_commands.h"
 #include "app/automation/shop_commands.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_simulator.h"
@@ -161,6 +162,12 @@ private:
             case CommandKind::Shop: {
                 std::string failure;
                 return RunShopCommand(a, [this] { Frame(); }, failure) ? true : Fail("shop: " + failure);
+            }
+            case CommandKind::Clock:
+            case CommandKind::Web: {
+                std::string error;
+                const bool ok = c.kind == CommandKind::Clock ? RunClockCommand(c, error) : RunWebCommand(c, error);
+                return ok ? true : Fail(error);
             }
         }
         return Fail("unknown command");

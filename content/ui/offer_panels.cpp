@@ -1,6 +1,8 @@
 // The hub's offer and prompt panels: the car reward panel and the two rate prompts.
 #include "content/ui/hub_screens.h"
+#include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
+#include "game/liveops/panel_rate.h"
 #include "game/liveops/s_ads.h"
 #include "game/ui/ui_manager.h"
 
@@ -45,6 +47,40 @@ void MakeStars(Transform* card, float y) {
     }
 }
 
+// The alternative prompt (remote "use_new_panel_rate"): five tappable stars, a confirm and a
+// later button. The holder stays active; the panel it shows is its child "PanelRateParent".
+GameObject* BuildStarRatePanel(const HubScreenContext& hub) {
+    GameObject* holder = MakeGroup("NewrateUsPanel", hub.canvas, false);
+    auto* rate = holder->AddComponent<PanelRate>();
+    GameObject* panel = MakePrompt("PanelRateParent", holder->transform(), "RATE US!",
+                                   "How do you like Tap Drive? Tap the stars.", {920, 1000});
+    Transform* card = CardOf(panel);
+    card->gameObject()->GetComponent<Image>()->color = Palette::Sky;
+    for (int i = 0; i < 5; ++i) {
+        Button* star = MakeButton("Star" + std::to_string(i + 1), card, "", Palette::NightShade,
+                                  {(i - 2) * 150.f, 60}, {130, 130});
+        GameObject* lit = MakePanel("Lit", star->transform(), Palette::Gold, {0, 0}, {110, 110}, false);
+        lit->GetComponent<Image>()->raycastTarget = false;
+        lit->transform()->SetAsFirstSibling();  // the lit image is the star's first child
+        const int stars = i + 1;
+        star->onClick.AddPersistent<PanelRate>(rate, "Rate", [stars](PanelRate& r) { r.Rate(stars); });
+        rate->MyStars.push_back(star->transform());
+    }
+    Button* sure = MakeButton("BtnSure", card, "SUBMIT", Palette::Green, {0, -150}, kWideButton);
+    sure->onClick.Bind(rate, "Sure", &PanelRate::Sure);
+    Button* later = MakeButton("BtnLater", card, "LATER", Palette::Gray, {0, -340}, {520, 120});
+    later->onClick.Bind(rate, "Close", &PanelRate::Close);
+    Text* thanks = MakeLabel("Thanks", card, "THANK YOU!", TypeSize::Heading, Palette::Gold, {0, -240}, {820, 200});
+    thanks->gameObject()->SetActive(false);
+
+    rate->UrlAndroid = StorePageLink(hub.assets->settings);
+    rate->Parent = panel;
+    rate->BtnSure = sure->gameObject();
+    rate->BtnLater = later->gameObject();
+    rate->Thanks = thanks->gameObject();
+    return holder;
+}
+
 void BuildRatePanels(const HubScreenContext& hub) {
     GameObject* classic =
         MakePrompt("rateUsPanel", hub.canvas, "ENJOYING TAP DRIVE?", "Tell us with five stars!", {920, 1000});
@@ -55,18 +91,7 @@ void BuildRatePanels(const HubScreenContext& hub) {
     later->onClick.Bind(hub.ui, "DisableRateus", &UiManager::DisableRateus);
     hub.ui->rateUsPanel = classic;
 
-    // The alternative prompt (remote "use_new_panel_rate"): a brighter card, same two choices.
-    GameObject* alternative =
-        MakePrompt("NewrateUsPanel", hub.canvas, "RATE US!", "Loving the ride? A quick rating helps a lot.", {920, 1000});
-    CardOf(alternative)->gameObject()->GetComponent<Image>()->color = Palette::Sky;
-    MakeStars(CardOf(alternative), 70);
-    Button* rateNew = MakeButton("btn_RateNowNew", CardOf(alternative), "RATE 5 STARS", Palette::Green, {0, -140},
-                                 kWideButton);
-    rateNew->onClick.Bind(hub.ui, "OnYesRateus", &UiManager::OnYesRateus);
-    Button* laterNew =
-        MakeButton("btn_RateLaterNew", CardOf(alternative), "NOT NOW", Palette::Gray, {0, -330}, {520, 120});
-    laterNew->onClick.Bind(hub.ui, "DisableRateus", &UiManager::DisableRateus);
-    hub.ui->NewrateUsPanel = alternative;
+    hub.ui->NewrateUsPanel = BuildStarRatePanel(hub);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Scenes by build index: registration, synchronous and asynchronous loads.
+#include "engine/core/build_info.h"
 #include "engine/core/world.h"
 #include "platform/log.h"
 
@@ -125,6 +126,10 @@ int Application::targetFrameRate() { return World::Current().time.targetFrameRat
 void Application::SetTargetFrameRate(int fps) { World::Current().time.targetFrameRate = fps > 0 ? fps : 60; }
 std::string Application::version() { return TAPDRIVE_VERSION; }
 bool Application::isHeadless() { return World::Current().headless(); }
+bool Application::isDevelopmentBuild() {
+    World* world = World::CurrentOrNull();
+    return world ? world->System<BuildInfo>().developmentBuild : BuildInfo::kDevelopmentBuild;
+}
 void Application::Quit(int exitCode) { World::Current().RequestQuit(exitCode); }
 
 }  // namespace td

@@ -7,6 +7,8 @@
 
 #include "game/liveops/analytics_controller.h"
 #include "game/liveops/remote_config_keys.h"
+#include "game/liveops/vt_qa_tracker.h"
+#include "game/liveops/vt_veltro_object.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -222,11 +224,16 @@ void ExampleRemoteConfigABtests::LoadHubScene(const char* reason) {
 }
 
 void ExampleRemoteConfigABtests::NotifyPublisherOverlay() {
-    // The publisher overlay (VT_VeltroObject.Init with use_force_internet, use_force_update and
-    // app_version) and the QA tracker (VT_QATracker.Parse_QA_IDS with qa_ids) are not part of
-    // this build yet: say so and go on.
-    Log::Info(Name, "no publisher overlay present; forced update and forced connectivity stay off");
-    Log::Info(Name, "no QA tracker present; the QA device list is not checked");
+    if (VT_VeltroObject* overlay = VT_VeltroObject::instance.get()) {
+        overlay->Init(use_force_internet, use_force_update, app_version);
+    } else {
+        Log::Info(Name, "no publisher overlay present; forced update and forced connectivity stay off");
+    }
+    if (VT_QATracker* tracker = VT_QATracker::instance.get()) {
+        tracker->Parse_QA_IDS(qa_ids);
+    } else {
+        Log::Info(Name, "no QA tracker present; the QA device list is not checked");
+    }
 }
 
 }  // namespace td

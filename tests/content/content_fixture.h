@@ -19,6 +19,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loaader.h"
 #include "game/ui/ui_manager.h"
+#include "platform/local_time.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
@@ -50,11 +51,17 @@ public:
 
 class ContentTest : public ::testing::Test {
 protected:
+    static constexpr LocalDateTime kToday{2026, 6, 1, 10, 0, 0};
+
     void SetUp() override {
         Services::Reset();
         PlayerPrefs::Install(std::make_unique<MemoryStore>());
         InstallServices();
         world.emplace();
+        // A fixed day whose daily reward is paid already, so the balances are the levels' own
+        // (the daily reward's own tests clear the date).
+        LocalTime::Set(kToday);
+        PlayerPrefs::SetString("date_last_vip_reward", LocalTime::Format(kToday));
         SceneLoaader::checkBefore = false;
         SceneLoaader::delaySceneLoader = 0.f;
         UiManager::onceloading = true;

@@ -125,7 +125,7 @@ TEST_F(EventLogTest, AnalyticsAndAttributionAreWrittenAsJsonLinesInTheDataDirect
         EXPECT_TRUE(record && record->IsObject()) << line;
     }
     EXPECT_EQ(lines, headless.analytics->Records().size());
-    EXPECT_EQ(lines, 3u);  // the cohort, the level's start and its completion
+    EXPECT_EQ(lines, 4u);  // the cohort, the push token's user property, the level's start and its completion
 }
 
 }  // namespace

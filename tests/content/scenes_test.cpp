@@ -110,7 +110,7 @@ TEST_F(ScenesTest, EveryDialogueCanBeTappedOnAPortraitPhone) {
         {{"ui_LevelComplete", "AccelerationRVPanel"}, {"btn_ClaimAcceleration", "btn_NoAcceleration"}},
         {{"ui_RewardPanel"}, {"btn_ClaimReward", "btn_NoThanksReward"}},
         {{"rateUsPanel"}, {"btn_RateNow", "btn_RateLater"}},
-        {{"NewrateUsPanel"}, {"btn_RateNowNew", "btn_RateLaterNew"}},
+        {{"NewrateUsPanel"}, {"Star1", "Star3", "Star5", "BtnSure", "BtnLater"}},
         {{"SettingsPanel"}, {"SoundToggle", "VibrationToggle", "btn_CloseSettings"}},
         {{}, {"settingsBtn", "skipButton"}},
     };

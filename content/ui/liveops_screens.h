@@ -1,0 +1,23 @@
+#pragma once
+// The live-operations screens: the publisher overlay of the boot scene (forced update, forced
+// connectivity, the QA tracker, the push token and the stand-alone update panel, all kept across
+// loads) and the daily reward of the level scene with its notice.
+#include "content/content_assets.h"
+#include "platform/engine.h"
+
+namespace td::content::ui {
+
+// The overlay canvas draws over every screen of the game, under the ad overlay (32767).
+inline constexpr int PublisherOverlayOrder = 30000;
+
+void BuildPublisherOverlay(const ContentAssets& assets);
+void BuildDailyReward();
+
+// The store page of the game: the settings' prefix with the application identifier.
+std::string StorePageLink(const GameSettings& settings);
+
+// The clips "Bubble_Open" (the card pops in) and "Bubble_Close" (it shrinks away and the panel
+// hides) of a blocking panel whose card is the child `cardPath`.
+void AddBubbleClips(GameObject* panel, const std::string& cardPath);
+
+}  // namespace td::content::ui
