@@ -1,5 +1,6 @@
 #include "content/level_scene.h"
 
+#include "content/garage/garage_builder.h"
 #include "content/levels/level_course.h"
 #include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
@@ -38,8 +39,9 @@ void BuildLevelScene(const ContentAssets& assets) {
     analytics->_extraSettings = assets.tuning;
     analytics->_soLevelProgression = assets.levelProgression;
     // The course, the player cars, the environment and the driving.
-    BuildLevelCourse(*play, assets);
-    // The vehicle shop, when it is the level's garage.
+    const std::vector<CarModel> cars = BuildLevelCourse(*play, assets);
+    // One garage style: the other's objects are not built (both would overwrite "ActivatedCar").
+    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::Hub) BuildGarage(*play, assets, cars);
     if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets);
     ui::BuildDailyReward();
 }

@@ -80,10 +80,16 @@ void BuildCarCamera(GamePlay& play) {
     follow->lookAtHeight = 1.f;
     play.carCamera = go;
 
-    // Confetti at the finish, in front of the camera: paper scraps of five colours shot upwards,
-    // turning and tumbling as they flutter down.
-    GameObject* confetti = GameObject::Create("ConfettiParticles", go->transform());
-    confetti->transform()->SetLocalPosition({0, 0.5f, 6});
+    // Confetti at the finish, in front of the camera.
+    play.confettiParticles = BuildConfetti("ConfettiParticles", go->transform(), {0, 0.5f, 6})->gameObject();
+}
+
+}  // namespace
+
+// Paper scraps of five colours shot upwards, turning and tumbling as they flutter down.
+ParticleSystem* BuildConfetti(const std::string& name, Transform* parent, Vector3 offset) {
+    GameObject* confetti = GameObject::Create(name, parent);
+    confetti->transform()->SetLocalPosition(offset);
     confetti->transform()->SetLocalEulerAngles({-90, 0, 0});  // the emission cone points up
     auto* ps = confetti->AddComponent<ParticleSystem>();
     ps->loop = false;
@@ -103,10 +109,8 @@ void BuildCarCamera(GamePlay& play) {
     ps->bursts.push_back({0.35f, 90});
     ps->shapeAngle = 50.f;
     confetti->SetActive(false);
-    play.confettiParticles = confetti;
+    return ps;
 }
-
-}  // namespace
 
 LevelData FallbackLevel(int id) {
     LevelData level;
@@ -119,16 +123,18 @@ LevelData FallbackLevel(int id) {
     return level;
 }
 
-void BuildLevelCourse(GamePlay& play, const ContentAssets& assets) {
+std::vector<CarModel> BuildLevelCourse(GamePlay& play, const ContentAssets& assets) {
     if (!Resources::IsPrefabRegistered("AllEnvironments/0/Environment0")) RegisterEnvironmentPrefabs();
     BuildNightEnvironment(play);
     const LevelHud hud = BuildLevelHud(play);
     BuildTemplates(play, hud);
     BuildCarCamera(play);
     play.playerCars.clear();
-    for (GameObject* car : BuildPlayerCars(LoadCarModels(), assets.tuning)) play.playerCars.push_back(car);
+    std::vector<CarModel> models;
+    for (GameObject* car : BuildPlayerCars(LoadCarModels(), assets.tuning, &models)) play.playerCars.push_back(car);
     play._soLives = assets.livesLeft;
     play._soLevelProgression = assets.levelProgression;
+    return models;
 }
 
 }  // namespace td::content

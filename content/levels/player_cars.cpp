@@ -46,7 +46,8 @@ void SetUpVehicle(GameObject* car, const CarModel& model, const CarModelData& da
 }
 
 std::vector<GameObject*> BuildPlayerCars(const std::vector<CarModelData>& cars,
-                                         const std::shared_ptr<SOBrunexExtraSettings>& tuning) {
+                                         const std::shared_ptr<SOBrunexExtraSettings>& tuning,
+                                         std::vector<CarModel>* models) {
     std::vector<GameObject*> roots;
     for (const CarModelData& data : cars) {
         GameObject* holder = GameObject::Create("CarHolder" + std::to_string(data.id));
@@ -64,6 +65,7 @@ std::vector<GameObject*> BuildPlayerCars(const std::vector<CarModelData>& cars,
         model.brakeLights->SetActive(false);
         car->SetActive(false);
         roots.push_back(car);
+        if (models) models->push_back(model);
     }
     return roots;
 }

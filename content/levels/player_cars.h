@@ -20,8 +20,10 @@ namespace td::content {
 // The vehicle set-up of one car: mass, torques, top speed and wheels from its data.
 void SetUpVehicle(GameObject* car, const CarModel& model, const CarModelData& data);
 
-// Builds every car of `cars`; returns the car roots in id order.
+// Builds every car of `cars`; returns the car roots in id order, and the built models (the
+// garage's tiles take their customisation parts) in `models` when given.
 std::vector<GameObject*> BuildPlayerCars(const std::vector<CarModelData>& cars,
-                                         const std::shared_ptr<SOBrunexExtraSettings>& tuning);
+                                         const std::shared_ptr<SOBrunexExtraSettings>& tuning,
+                                         std::vector<CarModel>* models = nullptr);
 
 }  // namespace td::content

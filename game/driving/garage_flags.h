@@ -7,7 +7,7 @@ namespace td {
 
 // VehicleSelection.garageOnFlag (game/vehicle_shop/vehicle_selection.cpp).
 bool VehicleShopGarageOn();
-// SelectionUI.isInIap.
-inline bool FirstGarageOpen() { return false; }
+// SelectionUI.isInIap (false when the level holds no garage hub); game/garage/selection_ui.cpp.
+bool FirstGarageOpen();
 
 }  // namespace td

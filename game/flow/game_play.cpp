@@ -12,6 +12,7 @@
 #include "game/flow/player_keys.h"
 #include "game/flow/so_var_float.h"
 #include "game/flow/so_var_int.h"
+#include "game/garage/stored_index.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "game/rewards/economy_manager.h"
 #include "game/rewards/resources_manager.h"
@@ -48,7 +49,10 @@ ResourcesManager* CoinManager() {
 
 int32_t GamePlay::LevelId() const { return Keys::LevelId.Get(); }
 void GamePlay::SetLevelId(int32_t value) const { Keys::LevelId.Set(value); }
-int32_t GamePlay::ActivatedCar() const { return Keys::ActivatedCar.Get(); }
+int32_t GamePlay::ActivatedCar() const {
+    if (playerCars.empty()) return Keys::ActivatedCar.Get();
+    return ReadStoredIndex(Keys::ActivatedCar, static_cast<int32_t>(playerCars.size()));
+}
 void GamePlay::SetActivatedCar(int32_t value) const { Keys::ActivatedCar.Set(value); }
 
 GameObject* GamePlay::CarAt(int32_t carIndex) const {
@@ -168,13 +172,18 @@ void GamePlay::OnSteeringButtonClick() {
     firstTimeClicked = true;
     SetActive(carSelectionButton, false);
     SetActive(steerSelectionButton, false);
-    if (CarController* control = activeCarController) control->canHit = true;
+    // The car may have changed in the garage since the scene was created: play starts on the car
+    // in use now, which is also the car control the level's failure stops.
+    TakeActiveCar();
+    if (CarController* control = activeCarController) {
+        control->canHit = true;
+        CarController::instance = control;
+    }
     if (GameManager* gm = GameManager::instance) gm->GameStart();
     if (VehicleController* car = activeCar) {
         if (Rigidbody* body = car->GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::None;
         car->StartEngine();
     }
-    TakeActiveCar();
     if (GameObject* car = ActiveCarObject()) {
         if (Transform* parent = car->transform()->parent()) {
             car->transform()->SetParent(nullptr);

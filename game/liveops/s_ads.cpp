@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/flow/game_manager.h"
+#include "game/garage/car_selection.h"
 #include "game/liveops/analytics_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicle_shop/vehicle_selection.h"
@@ -60,7 +61,10 @@ void LogAbsentTarget(std::string_view reward, std::string_view target) {
 
 void GrantGetExtraAds() { LogAbsentTarget(RewardNames::GetExtraAds, "FillReward.GetExtraCallBack"); }
 void GrantRewardVehicleClaimed() { LogAbsentTarget(RewardNames::reward_vehicle_claimed, "FillReward.OnVideoWatched"); }
-void GrantCarSelection() { LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched"); }
+void GrantCarSelection() {
+    if (CarSelection* cars = CarSelection::ins.get()) cars->OnVideoWatched();
+    else LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched");
+}
 void GrantColorSelection() { LogAbsentTarget(RewardNames::color_newSelection_unlock, "ColorSelection.OnVideoWatched"); }
 void GrantWheelSelection() {
     LogAbsentTarget(RewardNames::wheel_newSelection_unlock, "WheelSelectionNew.OnVideoWatched");

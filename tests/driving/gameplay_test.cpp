@@ -247,15 +247,33 @@ TEST_F(GamePlayTest, TheGarageHidesTheInLevelControlsAndBlendsToTheGarageView) {
     EXPECT_TRUE(controls.steeringImg->enabled());
 }
 
-TEST_F(GamePlayTest, AnActivatedCarThatNamesNoCarIsLoggedAndSkipped) {
-    ErrorLog errors;
-    Keys::ActivatedCar.Set(7);
-    Build();
-    Frames(2);
-    EXPECT_TRUE(errors.Has("\"ActivatedCar\" 7"));
-    EXPECT_EQ(play->activeCar.get(), nullptr);
-    play->OnSteeringButtonClick();  // nothing to start, nothing breaks
-    EXPECT_TRUE(play->firstTimeClicked);
+// A stored car that names no player car, or is not a whole number, is logged and car 0 plays.
+TEST_F(GamePlayTest, AnActivatedCarThatNamesNoCarIsLoggedAndCarZeroPlays) {
+    struct Case {
+        void (*store)();
+        const char* logged;
+    };
+    const Case cases[] = {
+        {[] { Keys::ActivatedCar.Set(7); }, "\"ActivatedCar\" is 7, outside 0..0; using 0"},
+        {[] { Keys::ActivatedCar.Set(-1); }, "\"ActivatedCar\" is -1, outside 0..0; using 0"},
+        {[] { PlayerPrefs::SetFloat("ActivatedCar", 1.f); }, "\"ActivatedCar\" holds a float, not an index; using 0"},
+        {[] { PlayerPrefs::SetString("ActivatedCar", "2"); }, "\"ActivatedCar\" holds a text, not an index; using 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        ErrorLog errors;
+        c.store();
+        Build();
+        Frames(2);
+        EXPECT_TRUE(errors.Has(c.logged));
+        EXPECT_EQ(play->activeCar.get(), car.vehicle);
+        EXPECT_TRUE(car.root->activeSelf()) << "car 0 stands on the start mark";
+        play->OnSteeringButtonClick();
+        EXPECT_TRUE(play->firstTimeClicked);
+        EXPECT_EQ(car.root->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None) << "and drives";
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

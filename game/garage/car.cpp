@@ -1,0 +1,185 @@
+#include "game/garage/car.h"
+
+#include <filesystem>
+#include <string>
+
+#include "game/garage/car_selection.h"
+#include "game/garage/selection_ui.h"
+#include "game/garage/stored_index.h"
+#include "game/liveops/example_remote_config_abtests.h"
+#include "game/ui/number_format.h"
+#include "platform/resources.h"
+
+namespace td {
+
+namespace {
+
+bool NewShop() {
+    const ExampleRemoteConfigABtests* remote = ExampleRemoteConfigABtests::_instance.get();
+    return remote && remote->NewShop;
+}
+
+void SetActive(const Ref<GameObject>& go, bool value) {
+    if (GameObject* g = go) g->SetActive(value);
+}
+
+void SetButtonText(Button* button, const std::string& text) {
+    if (!button) return;
+    if (Text* label = button->GetComponentInChildren<Text>(true)) label->text = text;
+}
+
+// The car's resource folder; a car whose resources were not generated keeps its model's paint.
+std::string CarData(int32_t id) { return "CarData/Car" + std::to_string(id); }
+bool HasCarData(int32_t id) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(Resources::root()) / CarData(id), ec);
+}
+
+void LoadSprites(int32_t id, const char* kind, std::array<SpriteHandle, Car::kSlots>& into) {
+    if (!HasCarData(id)) return;
+    for (int i = 0; i < Car::kSlots; ++i)
+        into[static_cast<size_t>(i)] = Resources::Load<Sprite>(CarData(id) + "/" + kind + "/" + std::to_string(i));
+}
+
+}  // namespace
+
+int32_t Car::currentColor_InUse() const { return ReadStoredIndex(Keys::ColorInUse(id), kSlots); }
+int32_t Car::currentWheel_InUse() const {
+    return ReadStoredIndex(Keys::WheelInUse(id), std::max<int32_t>(1, static_cast<int32_t>(wheels.size())));
+}
+int32_t Car::currentSpoiler_InUse() const {
+    return ReadStoredIndex(Keys::SpoilerInUse(id), std::max<int32_t>(1, static_cast<int32_t>(spoilers.size())));
+}
+
+void Car::TakePrices(const CarRecord& record) {
+    id = record.id;
+    priceType = record.priceType;
+    coins_required = record.coins_required;
+    NewCoins_required = record.NewCoins_required;
+    videos_required = record.videos_required;
+    Oldvideos_required = record.Oldvideos_required;
+}
+
+void Car::Awake() { GetLockUI(); }
+
+void Car::Start() {
+    LoadMaterialFromResource();
+    UpdateMyLockStatus();
+    LoadCustomizationSprites_FromResource();
+    if (auto* button = GetComponent<Button>()) {
+        if (CarSelection* panel = CarSelection::ins)
+            button->onClick.AddPersistent<CarSelection>(panel, "UpdateCar_OnClick",
+                                                        [i = id](CarSelection& p) { p.UpdateCar_OnClick(i); });
+        if (SelectionUI* hub = SelectionUI::ins) button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
+    }
+}
+
+void Car::GetLockUI() {
+    Transform* t = transform();
+    auto child = [t](const char* name) -> GameObject* {
+        Transform* c = t->Find(name);
+        return c ? c->gameObject() : nullptr;
+    };
+    lockImage = child("Locked");
+    highlighter = child("Selection");
+    tick = child("checkmark");
+    priceContainer = child("Price");
+    if (GameObject* price = priceContainer; price && price->transform()->childCount() > 1)
+        priceTag = price->transform()->GetChild(1)->GetComponent<Text>();
+}
+
+void Car::UpdateMyLockStatus() {
+    SelectionUI* hub = SelectionUI::ins;
+    if (id > kAlwaysOwnedAbove) SetUnlocked(1);
+    if (unlocked() != 1 && id != 0) {
+        SetActive(lockImage, true);
+        if (NewShop()) {
+            Update_UnlockUI(true, true, false);
+            if (hub) {
+                SetButtonText(hub->unlockBtn_coins, FormatN0(NewCoins_required));
+                if (Text* label = hub->unlockBtn_Txt)
+                    label->text = "Unlock " + std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
+                hub->UpdatePostion(SelectionUI::kButtonsApart);
+            }
+            return;
+        }
+        if (hub) {
+            if (Text* label = hub->unlockBtn_Txt) label->text = "Unlock";
+            hub->UpdatePostion(0);
+        }
+        switch (priceType) {
+            case PriceType::Videos:
+                Update_UnlockUI(false, true, true);
+                if (Text* tag = priceTag)
+                    tag->text = std::to_string(videos_Watched()) + "/" + std::to_string(Oldvideos_required);
+                break;
+            case PriceType::Coins:
+                if (Text* tag = priceTag) tag->text = std::to_string(coins_required);
+                Update_UnlockUI(true, false, false);
+                if (hub) SetButtonText(hub->unlockBtn_coins, FormatN0(coins_required));
+                break;
+            case PriceType::Vip: Update_UnlockUI(false, false, false); break;
+        }
+        return;
+    }
+    SetActive(lockImage, false);
+    Update_UnlockUI(false, false, false);
+}
+
+void Car::Update_UnlockUI(bool consBtn, bool videoBtn, bool price) {
+    SelectionUI* hub = SelectionUI::ins;
+    Button* coins = hub ? hub->unlockBtn_coins.get() : nullptr;
+    Button* video = hub ? hub->unlockBtn_video.get() : nullptr;
+    if (coins) coins->gameObject()->SetActive(consBtn);
+    if (video) video->gameObject()->SetActive(videoBtn);
+    SetActive(priceContainer, price && videos_required >= 2);
+    CarSelection* panel = CarSelection::ins;
+    for (Button* b : {coins, video}) {
+        if (!b) continue;
+        b->onClick.RemoveAllListeners();
+        b->onClick.ClearPersistent();
+    }
+    if (!panel) return;
+    if (NewShop()) {
+        if (coins) coins->onClick.Bind(panel, "Buy_ClickPrice", &CarSelection::Buy_ClickPrice);
+        if (video) video->onClick.Bind(panel, "Buy_ClickVideo", &CarSelection::Buy_ClickVideo);
+    } else {
+        if (coins) coins->onClick.Bind(panel, "Buy_Click", &CarSelection::Buy_Click);
+        if (video) video->onClick.Bind(panel, "Buy_Click", &CarSelection::Buy_Click);
+    }
+}
+
+void Car::LoadMaterialFromResource() {
+    if (id > kAlwaysOwnedAbove || !HasCarData(id)) return;
+    for (int i = 0; i < kSlots; ++i)
+        colors[static_cast<size_t>(i)] = Resources::Load<Material>(CarData(id) + "/Body/" + std::to_string(i));
+}
+
+void Car::LoadCustomizationSprites_FromResource() {
+    GetColorSpritesFromResource();
+    GetWheelSpritesFromResource();
+    GetSpoilerSpritesFromResource();
+}
+
+void Car::GetColorSpritesFromResource() { LoadSprites(id, "Color", colorSprites); }
+void Car::GetWheelSpritesFromResource() { LoadSprites(id, "Wheel", wheelSprites); }
+void Car::GetSpoilerSpritesFromResource() { LoadSprites(id, "Spoiler", spoilerSprites); }
+
+void Car::ApplyColor(int colorIndex) {
+    if (colorIndex < 0 || colorIndex >= kSlots || !bodyMaterial) return;
+    if (const auto& paint = colors[static_cast<size_t>(colorIndex)]) bodyMaterial->CopyPropertiesFromMaterial(*paint);
+}
+
+void Car::ApplyWheel(int wheelIndex) {
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        for (GameObject* model : wheels[i].wheel_Models)
+            if (model) model->SetActive(static_cast<int>(i) == wheelIndex);
+    }
+}
+
+void Car::ApplySpoiler(int spoilerIndex) {
+    for (size_t i = 0; i < spoilers.size(); ++i)
+        SetActive(spoilers[i], static_cast<int>(i) == spoilerIndex);
+}
+
+}  // namespace td

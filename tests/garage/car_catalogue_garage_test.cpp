@@ -1,0 +1,168 @@
+// The garage hub and its car catalogue on the real level scene: a locked car is previewed and the
+// car in use comes back on closing; cash buys at exactly the price and not one below; the third
+// rewarded video unlocks a video car with the confetti; a count already past the requirement
+// unlocks on the next video; a car chosen in the garage drives, is hit and loses a life.
+#include <gtest/gtest.h>
+
+#include "garage_fixture.h"
+#include "game/flow/game_play.h"
+#include "platform/physics.h"
+#include "platform/vehicle.h"
+
+namespace td::test {
+namespace {
+
+TEST_F(GarageTest, APreviewedLockedCarGivesWayToTheCarInUseOnClosing) {
+    OpenGarage();
+    EXPECT_TRUE(Active(Model(0)));
+    EXPECT_TRUE(Active(Tile(0)->tick));
+    TapTile(3);  // Roadster, 2,500 in cash
+    EXPECT_TRUE(Active(Model(3))) << "the locked car is shown";
+    EXPECT_FALSE(Active(Model(0)));
+    EXPECT_TRUE(Active(Tile(3)->highlighter));
+    EXPECT_TRUE(Active(Tile(3)->lockImage));
+    EXPECT_TRUE(Active(Tile(0)->tick)) << "the tick stays on the car in use";
+    EXPECT_FALSE(Active(Tile(3)->tick));
+    EXPECT_EQ(Stored(Keys::CurrentCarInUse), 0);
+    EXPECT_EQ(Stored(Keys::CarToShowInStart), 0);
+    EXPECT_TRUE(Active(Hub()->unlockBtn_coins.get()));
+    EXPECT_FALSE(Active(Hub()->unlockBtn_video.get()));
+    EXPECT_EQ(CaptionOf(Hub()->unlockBtn_coins), "2,500");
+
+    Close();
+    EXPECT_FALSE(Hub()->IsShown());
+    EXPECT_FALSE(Hub()->isInIap);
+    EXPECT_EQ(Stored(Keys::ActivatedCar), Stored(Keys::CurrentCarInUse));
+    EXPECT_EQ(Stored(Keys::ActivatedCar), 0);
+    EXPECT_TRUE(Active(Model(0))) << "the car in use is back on its mark";
+    EXPECT_FALSE(Active(Model(3)));
+    EXPECT_TRUE(Active(UiAutomation::Find("ui_MainMenu")));
+    EXPECT_TRUE(UiAutomation::CanTap(UiAutomation::Find(content::kSteeringControlName)).ok());
+}
+
+// A balance equal to the price buys (the shop nudge calls it affordable too); one below is
+// refused with the notice and changes nothing.
+TEST_F(GarageTest, CashBuysAtExactlyThePriceAndNotOneBelow) {
+    struct Case {
+        int32_t cash;
+        bool bought;
+    };
+    for (const Case c : {Case{1000, true}, Case{999, false}}) {
+        SCOPED_TRACE(c.cash);
+        OpenGarage(c.cash);
+        TapTile(1);  // Sedan, 1,000
+        EXPECT_EQ(CaptionOf(Hub()->unlockBtn_coins), "1,000");
+        Tap(content::kUnlockCoinsButtonName);
+        EXPECT_EQ(Stored(Keys::CurrentCash), c.bought ? 0 : c.cash);
+        EXPECT_EQ(Stored(Keys::CarOwned(1)), c.bought ? 1 : 0);
+        EXPECT_EQ(Stored(Keys::CarClaimed(1)), c.bought ? 1 : 0);
+        EXPECT_EQ(Stored(Keys::CurrentCarInUse), c.bought ? 1 : 0);
+        EXPECT_EQ(Stored(Keys::CarToShowInStart), c.bought ? 1 : 0);
+        EXPECT_EQ(Active(Hub()->noCoinsTxt), !c.bought);
+        EXPECT_EQ(Active(Tile(1)->tick), c.bought);
+        EXPECT_EQ(Active(Tile(1)->lockImage), !c.bought);
+        EXPECT_EQ(Active(Hub()->unlockBtn_coins.get()), !c.bought);
+        EXPECT_EQ(Active(Hub()->unlockConfetti->gameObject()), c.bought);
+        if (c.bought) {
+            Tap(content::kGarageBackButtonName);  // an owned car sells nothing twice either
+            EXPECT_EQ(Stored(Keys::CurrentCash), 0);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GarageTest, TheThirdVideoUnlocksTheCarAndPlaysTheConfetti) {
+    OpenGarage();
+    TapTile(2);  // Taxi: three videos
+    EXPECT_FALSE(Active(Hub()->unlockBtn_coins.get()));
+    ASSERT_TRUE(Active(Hub()->unlockBtn_video.get()));
+    EXPECT_EQ(TextOf(Hub()->unlockBtn_Txt), "Unlock");
+    EXPECT_TRUE(Active(Tile(2)->priceContainer));
+    EXPECT_EQ(TextOf(Tile(2)->priceTag), "0/3");
+    for (int video = 1; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        EXPECT_FALSE(Active(Hub()->unlockConfetti->gameObject()));
+        Tap(content::kUnlockVideoButtonName);
+        ASSERT_TRUE(RunUntil([&] { return Stored(Keys::CarVideosWatched(2)) == video; }, 5)) << "video not counted";
+        world->RunFrames(1);
+        if (video < 3) {
+            EXPECT_EQ(TextOf(Tile(2)->priceTag), std::to_string(video) + "/3");
+            EXPECT_EQ(Stored(Keys::CarOwned(2)), 0);
+        }
+    }
+    EXPECT_EQ(Stored(Keys::CarOwned(2)), 1);
+    EXPECT_EQ(Stored(Keys::CarClaimed(2)), 1);
+    EXPECT_EQ(Stored(Keys::CurrentCarInUse), 2);
+    EXPECT_EQ(Stored(Keys::CarToShowInStart), 2);
+    EXPECT_TRUE(Active(Tile(2)->tick));
+    EXPECT_FALSE(Active(Tile(2)->lockImage));
+    EXPECT_FALSE(Active(Hub()->unlockBtn_video.get()));
+    ASSERT_TRUE(Active(Hub()->unlockConfetti->gameObject()));
+    EXPECT_TRUE(Hub()->unlockConfetti->isPlaying()) << "the confetti of the unlock";
+}
+
+// A count stored past the requirement (an earlier build compared for equality and never
+// unlocked) unlocks on the next video; so does a requirement of 0 with NewShop's video button.
+TEST_F(GarageTest, AVideoCountPastTheRequirementUnlocksOnTheNextVideo) {
+    Keys::CarVideosWatched(5).Set(7);  // Pickup: two videos
+    OpenGarage();
+    TapTile(5);
+    Tap(content::kUnlockVideoButtonName);
+    ASSERT_TRUE(RunUntil([&] { return Stored(Keys::CarOwned(5)) == 1; }, 5));
+    EXPECT_EQ(Stored(Keys::CarVideosWatched(5)), 8);
+    EXPECT_EQ(Stored(Keys::CurrentCarInUse), 5);
+}
+
+TEST_F(GarageTest, NoVideoReadyRestartsTheNoticeAndCountsNothing) {
+    OpenGarage();
+    Ads()->SetRewardedReady(false);
+    TapTile(2);
+    Tap(content::kUnlockVideoButtonName);
+    world->RunFrames(30);
+    EXPECT_TRUE(Active(Hub()->noAdsTxt));
+    EXPECT_EQ(Stored(Keys::CarVideosWatched(2)), 0);
+    TapTile(0);
+    EXPECT_FALSE(Active(Hub()->noAdsTxt)) << "a new selection clears the notice";
+}
+
+// The car chosen in the garage is the one play starts: it leaves its mark, and a hit on it
+// costs a life (it used to stay frozen while the car taken at creation was released).
+TEST_F(GarageTest, ACarChosenInTheGarageDrivesIsHitAndLosesALife) {
+    Keys::CurrentCash.Set(5000);
+    ASSERT_TRUE(BootToLevel(2));
+    Tap("CarSelectionButton");
+    world->RunFrames(30);
+    TapTile(1);
+    Tap(content::kUnlockCoinsButtonName);
+    Close();
+    ASSERT_EQ(Stored(Keys::ActivatedCar), 1);
+    GameObject* car = Model(1);
+    ASSERT_TRUE(Active(car));
+    EXPECT_FALSE(Active(Model(0)));
+
+    // A wall across the road a little ahead of the car.
+    const Vector3 start = car->transform()->position();
+    const Vector3 ahead = car->transform()->forward();
+    GameObject* wall = GameObject::Create("TestWall");
+    wall->transform()->SetPositionAndRotation(start + ahead * 14.f + Vector3{0, 1, 0}, car->transform()->rotation());
+    wall->AddComponent<BoxCollider>()->size = {12, 3, 1};
+
+    GameObject* control = UiAutomation::Find(content::kSteeringControlName);
+    ASSERT_TRUE(UiAutomation::Press(control).ok());
+    world->RunFrames(2);
+    GamePlay* play = GamePlay::instance;
+    ASSERT_TRUE(play->firstTimeClicked);
+    EXPECT_EQ(play->ActiveCarObject(), car);
+    EXPECT_EQ(car->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None);
+    EXPECT_TRUE(car->GetComponent<VehicleController>()->engineRunning());
+    EXPECT_TRUE(car->GetComponent<CarController>()->canHit);
+    ASSERT_TRUE(RunUntil([&] { return play->lives < 3; }, 10)) << "the car never hit the wall";
+    UiAutomation::Release();
+    EXPECT_GT(Vector3::Distance(car->transform()->position(), start), 5.f) << "it drove";
+    EXPECT_EQ(play->lives, 2);
+    EXPECT_EQ(CarController::instance.get(), car->GetComponent<CarController>());
+}
+
+}  // namespace
+}  // namespace td::test
