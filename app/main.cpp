@@ -11,6 +11,7 @@
 #include "app/automation/script_runner.h"
 #include "app/backend_wiring.h"
 #include "app/bot/autoplay.h"
+#include "app/bot/difficulty_report.h"
 #include "app/desktop/desktop_app.h"
 #include "app/feel/car_feel.h"
 #include "app/options.h"
@@ -51,6 +52,18 @@ int main(int argc, char** argv) {
     if (options.feel) {
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         return td::feel::PrintCarFeel(stdout);
+    }
+
+    // The difficulty report plays every start in a world of its own, on an in-memory store.
+    if (options.difficulty) {
+        td::bot::DifficultyOptions report;
+        report.starts = options.starts;
+        if (!td::bot::ParseLevelList(options.difficulty->empty() ? "1-22" : *options.difficulty, 22, report.levels, error)) {
+            std::fprintf(stderr, "tapdrive: --difficulty: %s\n", error.c_str());
+            return 2;
+        }
+        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        return td::bot::RunDifficultyReport(report, stdout);
     }
 
     // A script is checked whole before anything runs.

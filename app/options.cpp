@@ -13,6 +13,10 @@ const char* UsageText() {
            "                    (exit 0 when all were won)\n"
            "  --feel            measure every car's pull-away, braking and steering and print\n"
            "                    the table (README: tuning) on the virtual clock\n"
+           "  --difficulty [LEVELS]  the difficulty report: plays each level (2-22, 1,4,9;\n"
+           "                    default all) blind and with the bot over several start\n"
+           "                    delays, prints a table and checks the targets (exit 0: met)\n"
+           "  --starts N        start delays per strategy in the report (default 11, 0..10 s)\n"
            "  --script FILE     run an automation script (headless, unless the script takes\n"
            "                    screenshots; docs/scripts.md)\n"
            "  --window WxH      the window's size in pixels (default 540x960, portrait)\n"
@@ -74,6 +78,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.autoplay = n;
+        } else if (arg == "--difficulty") {
+            // The level list is optional: the next word, unless it is another option.
+            o.difficulty = i + 1 < argc && argv[i + 1][0] != '-' ? std::string(argv[++i]) : std::string();
+        } else if (arg == "--starts") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc{} || end != v->data() + v->size() || n < 1 || n > 100) {
+                error = "--starts needs a number of starts, 1 to 100, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.starts = n;
         } else if (arg == "--data-dir") {
             auto v = value(arg);
             if (!v) return std::nullopt;
@@ -146,6 +163,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (o.difficulty && (o.autoplay || !o.script.empty())) {
+        error = "--difficulty plays the levels itself: it goes with neither --autoplay nor --script";
+        return std::nullopt;
+    }
     if (o.autoplay && !o.script.empty()) {
         error = "--autoplay and --script both drive the game: give one of them";
         return std::nullopt;
@@ -154,7 +175,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--at only says when --screenshot takes its picture";
         return std::nullopt;
     }
-    if (!o.screenshot.empty() && (o.headless || !o.script.empty() || o.autoplay)) {
+    if (!o.screenshot.empty() && (o.headless || !o.script.empty() || o.autoplay || o.difficulty)) {
         error = "--screenshot draws in the window: it goes with neither --headless, --autoplay nor --script "
                 "(scripts take theirs with the screenshot command)";
         return std::nullopt;

@@ -16,6 +16,10 @@ struct Options {
     std::string script;             // an automation script to run (headless unless it takes screenshots)
     std::optional<int> autoplay;    // the bot plays this many levels
     bool feel = false;              // measure the cars' feel and print it
+    // The difficulty report on these levels ("2-22", "1,4,9"; empty text: all of them), with
+    // this many start delays per strategy.
+    std::optional<std::string> difficulty;
+    int starts = 11;
     std::optional<std::string> remoteConfig;  // a URL or a file of remote values
     std::optional<GarageStyle> garage;        // the level's garage, instead of the tuning data's
     // The window: its size in pixels and whether it fills the screen.

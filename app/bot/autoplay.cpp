@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/bot/clearance.h"
 #include "app/bot/level_driver.h"
 #include "content/levels/level_course.h"
 #include "content/levels/level_hud.h"
@@ -21,6 +22,9 @@ namespace td::bot {
 namespace {
 
 constexpr float kLevelTimeLimit = 180.f;  // seconds of frames before a level counts as stuck
+// A blind finger that has not moved the car this far in this long is stuck against something.
+constexpr float kStuckDistance = 1.f;
+constexpr float kStuckSeconds = 6.f;
 
 // The screens between two levels, in the order a player who wants the next level taps them:
 // collect the payout, retry a lost level, play an offered hard level, decline the offers.
@@ -70,27 +74,53 @@ std::string FormatReport(const LevelReport& r) {
     return line.str();
 }
 
-bool PlayLevel(World& world, LevelReport& report, float waitSeconds) {
+bool PlayLevel(World& world, LevelReport& report, float waitSeconds, const PlayOptions& options) {
     if (!RunUntil(world, waitSeconds, &LevelReady)) return false;
+    world.RunFrames(static_cast<int64_t>(std::lround(options.startDelay * 60.f)));
     GamePlay* play = GamePlay::instance;
     report = LevelReport{};
     report.id = LevelManager::instance ? LevelManager::instance->currentLevelId : play->index + 1;
     content::LevelLoadResult loaded = content::LoadLevelFile(report.id);
     content::LevelData level = loaded.level ? *loaded.level : content::FallbackLevel(report.id);
     LevelDriver driver(std::move(level), play->activeLevel, play->activeCar, SteeringControl());
+    driver.SetNeverLift(options.strategy == Strategy::Line);
+    ClearanceWatch watch(play->activeLevel, play->ActiveCarObject());
+    Ref<GameObject> car = play->ActiveCarObject();
 
     int frames = 0;
     const int limit = static_cast<int>(kLevelTimeLimit * 60.f);
+    const int stuckFrames = static_cast<int>(kStuckSeconds * 60.f);
+    Vector3 lastMoved = car ? car->transform()->position() : Vector3{};
+    int movedAt = 0;
+    bool stuck = false;
     while (!LevelOver() && frames < limit && !world.quitRequested()) {
-        driver.Step();
+        if (options.strategy != Strategy::Hold) {
+            driver.Step();
+        } else if (frames == 0) {
+            GameObject* control = SteeringControl();
+            if (control && UiAutomation::CanTap(control).ok()) UiAutomation::Press(control);
+        }
         world.RunFrames(1);
         ++frames;
+        if (GameManager* gm = GameManager::instance; !gm || gm->gameState == GameStates::Running) watch.Measure();
+        if (options.strategy != Strategy::Bot && car) {
+            const Vector3 at = car->transform()->position();
+            if (Vector3::Distance(at, lastMoved) > kStuckDistance) {
+                lastMoved = at;
+                movedAt = frames;
+            } else if (frames - movedAt > stuckFrames) {
+                stuck = true;
+                break;
+            }
+        }
     }
     report.seconds = static_cast<float>(frames) / 60.f;
-    report.timedOut = !LevelOver();
+    report.timedOut = stuck || !LevelOver();
+    report.margin = watch.least();
     if (GamePlay* p = GamePlay::instance) report.livesLeft = p->lives;
     if (ResourcesManager* coins = ResourcesManager::instance) report.coins = coins->coinCounter;
     driver.Lift();
+    if (options.strategy == Strategy::Hold) UiAutomation::Release();
     // The game manager settles the outcome on the frame after the level's end.
     for (int wait = 0; wait < 30; ++wait) {
         world.RunFrames(1);

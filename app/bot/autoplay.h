@@ -16,10 +16,20 @@ namespace td::bot {
 struct LevelReport {
     int id = 0;
     bool won = false;
-    bool timedOut = false;
+    bool timedOut = false;  // still playing at the time limit, or a blind car that stopped moving
     int livesLeft = 0;
     float seconds = 0.f;
     int coins = 0;
+    float margin = 1e9f;  // the least clearance to a hazard while playing (ClearanceWatch)
+};
+
+// How the level is played: the bot; a finger held on the steering control that never steers or
+// lifts; or the bot's steering along the driving line at full throttle, never lifting.
+enum class Strategy { Bot, Hold, Line };
+
+struct PlayOptions {
+    Strategy strategy = Strategy::Bot;
+    float startDelay = 0.f;  // seconds between the level being ready and the first touch
 };
 
 // "level 7: won, lives 3, time 24.5 s, coins 0".
@@ -27,7 +37,7 @@ std::string FormatReport(const LevelReport& report);
 
 // Plays one level from the moment it is ready for its first touch; false when no level became
 // ready within `waitSeconds`.
-bool PlayLevel(World& world, LevelReport& report, float waitSeconds = 60.f);
+bool PlayLevel(World& world, LevelReport& report, float waitSeconds = 60.f, const PlayOptions& options = {});
 // After a level's end: taps through the screens until the next level scene is in.
 bool ContinueToNextLevel(World& world, float waitSeconds = 60.f);
 

@@ -49,7 +49,7 @@ Pose FuturePose(const Transform* moving, float ahead) {
     if (const auto* spin = moving->gameObject()->GetComponent<Rotate>(); spin && spin->enabled()) {
         pose.rotation = Quaternion::Euler(spin->angle + Vector3{0, Rotate::kDegreesPerSecond * ahead, 0});
     } else if (const auto* slide = moving->gameObject()->GetComponent<Movement>(); slide && slide->enabled()) {
-        pose.position = pose.position + slide->movementVector * ahead;
+        pose.position = pose.position + slide->OffsetAhead(ahead);
     }
     return pose;
 }

@@ -216,7 +216,7 @@ void LevelDriver::Step() {
     const float speed = car->speed / 3.6f;
 
     // Speed: hold below the target, lift above it.
-    const float target = TargetSpeed(speed);
+    const float target = neverLift_ ? 1e9f : TargetSpeed(speed);
     if (trace_ && (traceFrame_++ % 30) == 0) {
         const Vector3 p = t->position();
         std::fprintf(stderr, "bot: t %.1f at (%.1f, %.1f, %.1f) along %.1f speed %.1f target %.1f %s\n", Time::time(), p.x, p.y,

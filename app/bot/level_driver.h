@@ -25,6 +25,8 @@ public:
     void Step();
     // Lifts the finger if it is down.
     void Lift();
+    // Drives the line at full throttle: the finger steers and never lifts, whatever is ahead.
+    void SetNeverLift(bool neverLift) { neverLift_ = neverLift; }
 
     float progress() const { return along_; }
 
@@ -56,6 +58,7 @@ private:
     int segment_ = 0;
     float carLength_ = 4.5f, carWidth_ = 1.9f;
     bool down_ = false;
+    bool neverLift_ = false;
     bool trace_ = false;  // TAPDRIVE_BOT_TRACE set: a line of the car's state twice a second
     int traceFrame_ = 0;
     Vector2 pressAt_;

@@ -4,6 +4,7 @@
 
 #include "content/levels/car_models.h"
 #include "content/levels/mesh_kit.h"
+#include "game/driving/arrival_wake.h"
 #include "game/driving/car_on_hit.h"
 #include "game/driving/movement.h"
 #include "game/driving/parking_gate.h"
@@ -201,7 +202,9 @@ void BuildMover(const HazardData& h, GameObject* root) {
     AddBox(moving->transform(), "Mast", {0, h.size.y * 0.5f, h.size.z / 2.f + 0.1f}, {h.size.x * 0.6f, h.size.y, 0.15f}, mast);
     AddBoxCollider(moving, {0, h.size.y / 2.f, 0}, h.size);
     MakeKinematic(moving);
-    moving->AddComponent<Movement>()->movementVector = h.velocity;
+    auto* movement = moving->AddComponent<Movement>();
+    movement->movementVector = h.velocity;
+    movement->travel = h.travel;
 }
 
 void BuildRotator(const HazardData& h, GameObject* root) {
@@ -263,6 +266,30 @@ AudioClipRef CarAlarmClip() {
     return clip;
 }
 
+namespace {
+
+// A hazard that waits for the player: what moves it is held until the player comes near.
+void AddArrivalWake(const HazardData& h, GameObject* root) {
+    std::vector<Ref<Behaviour>> sleepers;
+    if (auto* gate = root->GetComponent<ParkingGate>()) sleepers.push_back(gate);
+    if (Transform* moving = root->transform()->Find(kMovingPartName)) {
+        for (Behaviour* b : moving->gameObject()->GetComponents<Behaviour>()) {
+            if (dynamic_cast<PingPongMovement*>(b) || dynamic_cast<Movement*>(b) || dynamic_cast<Rotate*>(b)) sleepers.push_back(b);
+        }
+    }
+    if (sleepers.empty()) return;
+    for (const Ref<Behaviour>& b : sleepers) b->SetEnabled(false);
+    GameObject* zone = GameObject::Create(kWakeZoneName, root->transform());
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    sphere->radius = h.wake;
+    auto* wake = zone->AddComponent<ArrivalWake>();
+    wake->sleepers = std::move(sleepers);
+    wake->phase = h.phase;
+}
+
+}  // namespace
+
 GameObject* BuildHazard(const HazardData& h, int index, Transform* parent) {
     GameObject* root = Root(h, index, parent);
     switch (h.type) {
@@ -279,6 +306,7 @@ GameObject* BuildHazard(const HazardData& h, int index, Transform* parent) {
         case HazardType::SpeedBreaker: BuildSpeedBreaker(h, root); break;
         case HazardType::FatalZone: BuildFatalZone(h, root); break;
     }
+    if (h.wake > 0.f && !h.tutorial) AddArrivalWake(h, root);
     return root;
 }
 

@@ -13,6 +13,8 @@
 namespace td::content {
 
 inline constexpr const char* kMovingPartName = "Moving";
+// The trigger volume of a hazard that waits for the player (ArrivalWake).
+inline constexpr const char* kWakeZoneName = "WakeZone";
 
 // The name of hazard k's root.
 std::string HazardObjectName(int index);

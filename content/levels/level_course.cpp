@@ -118,7 +118,8 @@ LevelData FallbackLevel(int id) {
     level.name = "Level" + std::to_string(id);
     level.endPosition = {0, 0, 80};
     level.finishPosition = {0, 0, 79};
-    level.road.push_back({{0, 0, -5}, {0, 0, 95}, 10.f});
+    level.road.points = {{{0, 0, -5}, 10.f, 12.f}, {{0, 0, 95}, 10.f, 12.f}};
+    level.path = CoursePath::Build(level.road.points);
     level.drivingLine.points = {{0, 0, 0}, {0, 0, 80}, {0, 0, 90}};
     return level;
 }

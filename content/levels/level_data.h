@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/course_path.h"
 #include "platform/math.h"
 
 namespace td::content {
@@ -52,6 +53,12 @@ struct HazardData {
     float amplitude = 0.f;
     float speed = 0.f;
     Vector3 velocity;  // mover, units per second
+    float travel = 0.f;  // mover: turns back after this many units (0: drives on for good)
+    // The hazard sleeps (its movement, its gate or spike cycle held) until the player comes
+    // within `wake` units of it; 0: it runs from the level's start. A swing or slide then counts
+    // its rhythm from the wake plus `phase` seconds.
+    float wake = 0.f;
+    float phase = 0.f;
 };
 
 struct CoinData {
@@ -70,12 +77,18 @@ struct DrivingLine {
     std::vector<DrivingHint> hints;
 };
 
-// A strip of road (or deck, quay, roof) from one point to another.
+// How the course ends at its sides: a wall that stops the car, or a drop (water, a roof's edge)
+// that loses the level.
+enum class EdgeKind { Wall, Drop };
+
+// The road: corner points with their widths and bends, and its edges.
 struct RoadData {
-    Vector3 from;
-    Vector3 to;
-    float width = 10.f;
+    std::vector<RoadPoint> points;
+    EdgeKind edges = EdgeKind::Wall;
 };
+
+// How the finish reads: an arch with banners across the road, or a parking bay to drive into.
+enum class FinishStyle { Arch, Bay };
 
 struct LevelData {
     int id = 0;
@@ -86,8 +99,11 @@ struct LevelData {
     float startYaw = 0.f;
     Vector3 endPosition;  // the end marker progress is measured to
     Vector3 finishPosition;
+    float finishYaw = 0.f;
     Vector3 finishSize{8, 3, 4};
-    std::vector<RoadData> road;
+    FinishStyle finishStyle = FinishStyle::Arch;
+    RoadData road;
+    CoursePath path;  // the road's centre line, built from road.points
     std::vector<HazardData> hazards;
     std::vector<CoinData> coins;
     DrivingLine drivingLine;

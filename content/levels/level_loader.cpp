@@ -1,5 +1,6 @@
 #include "content/levels/level_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,7 +114,26 @@ bool ParseLevelType(Reader& r, const Json& v, int& out) {
     return false;
 }
 
-void ParseHazard(Reader& r, const Json& h, const std::string& entry, HazardData& out) {
+// A place on the course: world coordinates [x, y, z], or the keys "along" (metres along the
+// road's centre line) and "across" (metres right of it) in `object` itself. A place along the
+// course also gives the course's heading there, to which the entry's own "yaw" is added.
+bool ParsePlace(Reader& r, const Json& object, const std::string& entry, const char* key, const CoursePath& path,
+                Vector3& position, float* yaw) {
+    if (const Json* along = object.Find("along")) {
+        float a = 0.f, across = 0.f, rise = 0.f;
+        r.OptNumber(object, entry, "along", a, -50.f, 2000.f);
+        r.OptNumber(object, entry, "across", across, -50.f, 50.f);
+        r.OptNumber(object, entry, "rise", rise, -50.f, 50.f);
+        if (!along->IsNumber() || r.failed()) return false;
+        position = path.Place(a, across) + Vector3{0, rise, 0};
+        if (yaw) *yaw += path.YawAt(a);
+        return true;
+    }
+    const Json* v = r.Require(object, entry, key);
+    return v && r.Vec3(*v, Reader::Join(entry, key), position);
+}
+
+void ParseHazard(Reader& r, const Json& h, const std::string& entry, const CoursePath& path, HazardData& out) {
     if (!h.IsObject()) {
         r.Fail(entry, "expected an object");
         return;
@@ -131,10 +151,13 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, HazardData&
         r.Fail(entry, "unknown type '" + (type->IsString() ? type->AsString() : type->Dump()) + "'");
         return;
     }
-    const Json* position = r.Require(h, entry, "position");
-    if (!position || !r.Vec3(*position, Reader::Join(entry, "position"), out.position)) return;
     r.OptNumber(h, entry, "yaw", out.yaw, -360.f, 360.f);
+    if (!ParsePlace(r, h, entry, "position", path, out.position, &out.yaw)) return;
     r.OptNumber(h, entry, "width", out.width, 0.f, 60.f);
+    // Across the road (a gate, a strip of spikes, a bump) placed along the course and given no
+    // width of its own: as wide as the road there.
+    const bool across = out.type == HazardType::Gate || out.type == HazardType::Spikes || out.type == HazardType::SpeedBreaker;
+    if (across && out.width <= 0.f && h.Find("along")) out.width = path.At(path.Nearest(out.position)).width;
     r.OptVec3(h, entry, "size", out.size);
     r.OptColor(h, entry, "color", out.color);
     r.OptBool(h, entry, "headLights", out.headLights);
@@ -142,6 +165,11 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, HazardData&
     r.OptNumber(h, entry, "amplitude", out.amplitude, 0.f, 180.f);
     r.OptNumber(h, entry, "speed", out.speed, 0.f, 20.f);
     r.OptVec3(h, entry, "velocity", out.velocity);
+    // Placed along the course, a mover's velocity is in its own frame (x across, z along).
+    if (h.Find("along")) out.velocity = Quaternion::Euler(0, out.yaw, 0) * out.velocity;
+    r.OptNumber(h, entry, "travel", out.travel, 0.f, 200.f);
+    r.OptNumber(h, entry, "wake", out.wake, 0.f, 200.f);
+    r.OptNumber(h, entry, "phase", out.phase, 0.f, 60.f);
     if (const Json* axis = h.Find("axis")) {
         const std::string a = axis->AsString();
         if (a == "x") out.axis = Axis::X;
@@ -154,8 +182,45 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, HazardData&
     const bool moving = out.type == HazardType::Swing || out.type == HazardType::Slide;
     if (moving && (out.amplitude <= 0.f || out.speed <= 0.f)) r.Fail(entry, "a swing or slide needs 'amplitude' and 'speed' above 0");
     if (out.type == HazardType::Mover && out.velocity == Vector3::zero()) r.Fail(entry, "a mover needs a 'velocity'");
+    if (out.travel > 0.f && out.type != HazardType::Mover) r.Fail(Reader::Join(entry, "travel"), "only a mover travels");
     if (out.tutorial && out.type != HazardType::Gate) r.Fail(entry, "only a gate can be the tutorial gate");
     if (out.size.x <= 0.f || out.size.y <= 0.f || out.size.z <= 0.f) r.Fail(Reader::Join(entry, "size"), "sizes must be above 0");
+}
+
+// A line that follows the course: "follow": [[along, across], ...] gives the offset from the
+// centre line at those places (evenly between them); the line is the centre line so offset,
+// a point every kFollowStep units from the first place to the last. A hint's "beforeAlong" names
+// the point at that place.
+constexpr float kFollowStep = 2.f;
+
+void ParseFollowedLine(Reader& r, const Json& follow, LevelData& level, std::vector<float>& alongOfPoint) {
+    std::vector<std::pair<float, float>> keys;
+    if (!follow.IsArray() || follow.Size() < 2) {
+        r.Fail("drivingLine.follow", "needs at least 2 places [along, across]");
+        return;
+    }
+    for (size_t i = 0; i < follow.Size(); ++i) {
+        const Json& k = follow.At(i);
+        if (!k.IsArray() || k.Size() != 2 || !k.At(0).IsNumber() || !k.At(1).IsNumber()) {
+            r.Fail(Reader::Index("drivingLine.follow", i), "expected [along, across]");
+            return;
+        }
+        const float along = static_cast<float>(k.At(0).AsNumber());
+        if (!keys.empty() && along <= keys.back().first) {
+            r.Fail(Reader::Index("drivingLine.follow", i), "places must go forward along the course");
+            return;
+        }
+        keys.emplace_back(along, static_cast<float>(k.At(1).AsNumber()));
+    }
+    size_t k = 0;
+    for (float s = keys.front().first;; s += kFollowStep) {
+        s = std::min(s, keys.back().first);
+        while (k + 2 < keys.size() && keys[k + 1].first <= s) ++k;
+        const float f = Mathf::Clamp01((s - keys[k].first) / (keys[k + 1].first - keys[k].first));
+        level.drivingLine.points.push_back(level.path.Place(s, Mathf::Lerp(keys[k].second, keys[k + 1].second, f)));
+        alongOfPoint.push_back(s);
+        if (s >= keys.back().first) break;
+    }
 }
 
 void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
@@ -163,16 +228,23 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
         r.Fail("drivingLine", "expected an object");
         return;
     }
-    const Json* points = r.Require(line, "drivingLine", "points");
-    if (!points) return;
-    if (!points->IsArray() || points->Size() < 2) {
-        r.Fail("drivingLine.points", "needs at least 2 points");
-        return;
+    std::vector<float> alongOfPoint;  // for a followed line
+    if (const Json* follow = line.Find("follow")) {
+        ParseFollowedLine(r, *follow, level, alongOfPoint);
+    } else if (const Json* points = r.Require(line, "drivingLine", "points")) {
+        if (!points->IsArray() || points->Size() < 2) {
+            r.Fail("drivingLine.points", "needs at least 2 points");
+            return;
+        }
+        for (size_t i = 0; i < points->Size() && !r.failed(); ++i) {
+            const Json& point = points->At(i);
+            const std::string entry = Reader::Index("drivingLine.points", i);
+            Vector3 p;
+            const bool ok = point.IsObject() ? ParsePlace(r, point, entry, "position", level.path, p, nullptr) : r.Vec3(point, entry, p);
+            if (ok) level.drivingLine.points.push_back(p);
+        }
     }
-    for (size_t i = 0; i < points->Size() && !r.failed(); ++i) {
-        Vector3 p;
-        if (r.Vec3(points->At(i), Reader::Index("drivingLine.points", i), p)) level.drivingLine.points.push_back(p);
-    }
+    if (r.failed()) return;
     const Json* hints = line.Find("hints");
     if (!hints) return;
     if (!hints->IsArray()) {
@@ -182,20 +254,79 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
     for (size_t i = 0; i < hints->Size() && !r.failed(); ++i) {
         const std::string entry = Reader::Index("drivingLine.hints", i);
         const Json& h = hints->At(i);
-        const Json* before = r.Require(h, entry, "beforePoint");
-        const Json* hazard = before ? r.Require(h, entry, "hazard") : nullptr;
-        if (!before || !hazard) return;
-        if (!before->IsInteger() || before->AsInt() < 1 ||
-            before->AsInt() >= static_cast<int64_t>(level.drivingLine.points.size())) {
-            r.Fail(entry + ".beforePoint", "not a point of the line after the first");
+        int beforePoint = -1;
+        if (const Json* at = h.Find("beforeAlong"); at && !alongOfPoint.empty()) {
+            if (!at->IsNumber()) {
+                r.Fail(entry + ".beforeAlong", "expected a number");
+                return;
+            }
+            // The point of the line nearest to that place.
+            const auto it = std::lower_bound(alongOfPoint.begin(), alongOfPoint.end(), static_cast<float>(at->AsNumber()) - kFollowStep / 2.f);
+            beforePoint = static_cast<int>(it - alongOfPoint.begin());
+        } else if (const Json* before = r.Require(h, entry, "beforePoint")) {
+            beforePoint = before->IsInteger() ? static_cast<int>(before->AsInt()) : -1;
+        } else {
             return;
         }
+        if (beforePoint < 1 || beforePoint >= static_cast<int>(level.drivingLine.points.size())) {
+            r.Fail(entry + (alongOfPoint.empty() ? ".beforePoint" : ".beforeAlong"), "not a point of the line after the first");
+            return;
+        }
+        const Json* hazard = r.Require(h, entry, "hazard");
+        if (!hazard) return;
         if (!hazard->IsInteger() || hazard->AsInt() < 0 || hazard->AsInt() >= static_cast<int64_t>(level.hazards.size())) {
             r.Fail(entry + ".hazard", "names no hazard of this level");
             return;
         }
-        level.drivingLine.hints.push_back({static_cast<int>(before->AsInt()), static_cast<int>(hazard->AsInt())});
+        level.drivingLine.hints.push_back({beforePoint, static_cast<int>(hazard->AsInt())});
     }
+}
+
+// The road: {"width": w, "radius": r, "edges": "wall" | "drop", "points": [...]}, each point
+// [x, y, z] or {"at": [x, y, z], "width": w, "radius": r} overriding the road's own.
+void ParseRoad(Reader& r, const Json& road, LevelData& level) {
+    if (!road.IsObject()) {
+        r.Fail("road", "expected an object with 'points'");
+        return;
+    }
+    float width = 10.f, radius = 12.f;
+    r.OptNumber(road, "road", "width", width, 3.f, 40.f);
+    r.OptNumber(road, "road", "radius", radius, 2.f, 500.f);
+    // Water and roofs end at a drop; the other places are walled.
+    level.road.edges = level.levelType == 1 || level.levelType == 4 ? EdgeKind::Drop : EdgeKind::Wall;
+    if (const Json* edges = road.Find("edges")) {
+        if (edges->IsString() && edges->AsString() == "wall") level.road.edges = EdgeKind::Wall;
+        else if (edges->IsString() && edges->AsString() == "drop") level.road.edges = EdgeKind::Drop;
+        else r.Fail("road.edges", "expected \"wall\" or \"drop\"");
+    }
+    const Json* points = r.Require(road, "road", "points");
+    if (!points) return;
+    if (!points->IsArray() || points->Size() < 2) {
+        r.Fail("road.points", "needs at least 2 points");
+        return;
+    }
+    for (size_t i = 0; i < points->Size() && !r.failed(); ++i) {
+        const std::string entry = Reader::Index("road.points", i);
+        const Json& p = points->At(i);
+        RoadPoint point;
+        point.width = width;
+        point.radius = radius;
+        if (p.IsObject()) {
+            if (const Json* at = r.Require(p, entry, "at")) r.Vec3(*at, entry + ".at", point.at);
+            r.OptNumber(p, entry, "width", point.width, 3.f, 40.f);
+            r.OptNumber(p, entry, "radius", point.radius, 2.f, 500.f);
+        } else {
+            r.Vec3(p, entry, point.at);
+        }
+        // A bend tighter than half the road would fold its inner edge over itself.
+        if (!r.failed() && point.radius < point.width / 2.f + 1.f)
+            r.Fail(entry + ".radius", "a bend's radius must be at least half the road's width plus 1");
+        if (!r.failed() && !level.road.points.empty() &&
+            Vector3::Distance(point.at, level.road.points.back().at) < 1.f)
+            r.Fail(entry, "a corner point within 1 unit of the one before");
+        level.road.points.push_back(point);
+    }
+    if (!r.failed()) level.path = CoursePath::Build(level.road.points);
 }
 
 std::string ReadFile(const std::filesystem::path& path, bool& ok) {
@@ -248,35 +379,30 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
     if ((level.levelType == kNightLevelType) != (level.name.find("Night") != std::string::npos))
         r.Fail("name", "a night level's name holds \"Night\", and only a night level's does");
 
-    if (const Json* start = r.Require(d, "", "start")) {
-        if (const Json* p = r.Require(*start, "start", "position")) r.Vec3(*p, "start.position", level.startPosition);
+    if (const Json* road = r.Require(d, "", "road"); road && !r.failed()) ParseRoad(r, *road, level);
+    if (const Json* start = r.Require(d, "", "start"); start && !r.failed()) {
         r.OptNumber(*start, "start", "yaw", level.startYaw, -360.f, 360.f);
+        ParsePlace(r, *start, "start", "position", level.path, level.startPosition, &level.startYaw);
     }
-    if (const Json* end = r.Require(d, "", "end")) r.Vec3(*end, "end", level.endPosition);
-    if (const Json* finish = r.Require(d, "", "finish")) {
-        if (const Json* p = r.Require(*finish, "finish", "position")) r.Vec3(*p, "finish.position", level.finishPosition);
+    if (const Json* end = r.Require(d, "", "end"); end && !r.failed()) {
+        if (end->IsArray()) r.Vec3(*end, "end", level.endPosition);
+        else ParsePlace(r, *end, "end", "position", level.path, level.endPosition, nullptr);
+    }
+    if (const Json* finish = r.Require(d, "", "finish"); finish && !r.failed()) {
+        r.OptNumber(*finish, "finish", "yaw", level.finishYaw, -360.f, 360.f);
+        ParsePlace(r, *finish, "finish", "position", level.path, level.finishPosition, &level.finishYaw);
         r.OptVec3(*finish, "finish", "size", level.finishSize);
-    }
-    if (const Json* road = r.Require(d, "", "road")) {
-        if (!road->IsArray() || road->Size() == 0) r.Fail("road", "needs at least one strip");
-        for (size_t i = 0; i < road->Size() && !r.failed(); ++i) {
-            const std::string entry = Reader::Index("road", i);
-            RoadData strip;
-            const Json& s = road->At(i);
-            const Json* from = r.Require(s, entry, "from");
-            const Json* to = from ? r.Require(s, entry, "to") : nullptr;
-            if (!from || !to) break;
-            r.Vec3(*from, entry + ".from", strip.from);
-            r.Vec3(*to, entry + ".to", strip.to);
-            r.OptNumber(s, entry, "width", strip.width, 2.f, 100.f);
-            level.road.push_back(strip);
+        if (const Json* style = finish->Find("style")) {
+            if (style->IsString() && style->AsString() == "arch") level.finishStyle = FinishStyle::Arch;
+            else if (style->IsString() && style->AsString() == "bay") level.finishStyle = FinishStyle::Bay;
+            else r.Fail("finish.style", "expected \"arch\" or \"bay\"");
         }
     }
     if (const Json* hazards = d.Find("hazards")) {
         if (!hazards->IsArray()) r.Fail("hazards", "expected a list");
         for (size_t i = 0; i < hazards->Size() && !r.failed(); ++i) {
             HazardData h;
-            ParseHazard(r, hazards->At(i), Reader::Index("hazards", i), h);
+            ParseHazard(r, hazards->At(i), Reader::Index("hazards", i), level.path, h);
             level.hazards.push_back(h);
         }
     }
@@ -288,12 +414,13 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
             const Json& c = coins->At(i);
             if (c.IsArray()) {
                 r.Vec3(c, entry, coin.position);
-            } else if (const Json* p = r.Require(c, entry, "position")) {
-                r.Vec3(*p, entry + ".position", coin.position);
+            } else if (c.IsObject() && ParsePlace(r, c, entry, "position", level.path, coin.position, nullptr)) {
                 if (const Json* v = c.Find("value")) {
                     if (!v->IsInteger() || v->AsInt() < 1) r.Fail(entry + ".value", "expected a whole number from 1");
                     else coin.value = static_cast<int>(v->AsInt());
                 }
+            } else if (!c.IsObject()) {
+                r.Fail(entry, "expected [x, y, z] or an object");
             }
             level.coins.push_back(coin);
         }

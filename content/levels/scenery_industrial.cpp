@@ -65,26 +65,29 @@ void BuildPortScenery(Transform* parent, const Json& palette) {
     }
 }
 
-// The roof of a tower: a parapet at the edge, air-conditioning units, water tanks, and the
-// tops of the neighbouring towers all around and below.
+// Rooftops: the course runs along a ridge of decks high over a wide lower roof (its parapet at
+// the edge, air-conditioning units, water tanks), with the tops of the neighbouring towers all
+// around. The lower roof lies well below the course, so leaving the deck is plainly a fall.
 void BuildRooftopScenery(Transform* parent, const Json& palette) {
+    constexpr float kLowerRoof = -14.f;
     auto roof = Paint(PaletteColor(palette, "ground", "#5D6169"), 0.1f);
     auto parapet = Paint(PaletteColor(palette, "edge", "#B0432F"), 0.2f);
     auto unit = Paint(PaletteColor(palette, "accent", "#E8E8E8"), 0.4f);
     auto tank = Paint(Hex("#7A5236"), 0.2f);
     auto tower = Paint(Hex("#8A93A3"), 0.3f);
     auto glass = Paint(Hex("#9CC3E6"), 0.9f);
-    AddMesh(parent, "Roof", Mesh::Primitive(PrimitiveType::Plane, {2 * kCourseHalfWidth + 12.f, 0, 300}), roof, {0, -0.05f, 100});
-    AddBox(parent, "Tower", {0, -40.f, 100}, {2 * kCourseHalfWidth + 12.f, 80.f, 300}, tower);
-    for (float side : {-1.f, 1.f}) AddBox(parent, "Parapet", {side * (kCourseHalfWidth + 6.f), 0.6f, 100}, {0.5f, 1.2f, 300}, parapet);
+    AddMesh(parent, "LowerRoof", Mesh::Primitive(PrimitiveType::Plane, {2 * kCourseHalfWidth + 12.f, 0, 300}), roof, {0, kLowerRoof, 100});
+    AddBox(parent, "Tower", {0, kLowerRoof - 40.f, 100}, {2 * kCourseHalfWidth + 12.f, 80.f, 300}, tower);
+    for (float side : {-1.f, 1.f})
+        AddBox(parent, "Parapet", {side * (kCourseHalfWidth + 6.f), kLowerRoof + 0.6f, 100}, {0.5f, 1.2f, 300}, parapet);
     SceneryRandom rnd(41);
     for (int i = 0; i < 16; ++i) {
         const float side = i % 2 == 0 ? -1.f : 1.f;
         const float z = kCourseNearZ + 18.f * static_cast<float>(i);
-        GameObject* u = AddBox(parent, "AirUnit", {side * (kCourseHalfWidth + 2.5f), 0.8f, z}, {2.5f, 1.6f, 2.5f}, unit);
+        GameObject* u = AddBox(parent, "AirUnit", {side * (kCourseHalfWidth + 2.5f), kLowerRoof + 0.8f, z}, {2.5f, 1.6f, 2.5f}, unit);
         AddCylinder(u->transform(), "Fan", {0, 0.85f, 0}, {1.8f, 0.1f, 1.8f}, Paint(Hex("#444444"), 0.3f));
         if (i % 4 == 1) {
-            GameObject* t = AddCylinder(parent, "WaterTank", {side * (kCourseHalfWidth + 3.f), 4.f, z + 9.f}, {3, 3.5f, 3}, tank);
+            GameObject* t = AddCylinder(parent, "WaterTank", {side * (kCourseHalfWidth + 3.f), kLowerRoof + 4.f, z + 9.f}, {3, 3.5f, 3}, tank);
             for (float lx : {-1.f, 1.f}) AddBox(t->transform(), "TankLeg", {lx, -2.7f, 0}, {0.2f, 2.f, 0.2f}, tank);
         }
     }

@@ -29,7 +29,7 @@ float Component3(Vector3 v, PingPongMovement::Axis axis) {
 void PingPongMovement::OnEnable() { isUi = gameObject()->layer == kInterfaceLayer; }
 
 float PingPongMovement::Offset(float t) const {
-    const float a = (std::sin(t * speed) + 1.f) / 2.f;
+    const float a = (std::sin((t - startTime) * speed) + 1.f) / 2.f;
     return 2.f * targetValue * a - targetValue;
 }
 

@@ -29,6 +29,9 @@ public:
     bool isUi = false;
     // The last value read by GetCurrentValue().
     float value = 0.f;
+    // The time t counts from (seconds of scaled time): 0, the game's start, unless the hazard
+    // was woken later by the player's arrival (ArrivalWake).
+    float startTime = 0.f;
 
     void OnEnable() override;
     void Update() override;
@@ -36,7 +39,7 @@ public:
     // combination the movement ignores.
     float GetCurrentValue();
 
-    // s for a time t.
+    // s at the game time `t` (t counted from startTime).
     float Offset(float t) const;
 };
 

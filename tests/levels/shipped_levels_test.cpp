@@ -33,8 +33,18 @@ TEST(ShippedLevels, AllLoadAndTogetherUseEveryHazardAndEnvironment) {
         // The bot's line starts on the start mark and runs through the end marker.
         EXPECT_LT(Vector3::Distance(level.drivingLine.points.front(), level.startPosition), 0.5f) << id;
         float nearest = 1e9f;
-        for (const Vector3& p : level.drivingLine.points) nearest = std::min(nearest, Vector3::Distance(p, level.endPosition));
+        const auto& line = level.drivingLine.points;
+        for (size_t i = 1; i < line.size(); ++i) {
+            const Vector3 ab = line[i] - line[i - 1];
+            const float t = Mathf::Clamp01(Vector3::Dot(level.endPosition - line[i - 1], ab) / std::max(1e-6f, Vector3::Dot(ab, ab)));
+            nearest = std::min(nearest, Vector3::Distance(line[i - 1] + ab * t, level.endPosition));
+        }
         EXPECT_LT(nearest, 0.5f) << id;
+        // After the first levels every course turns for real: a corner of 60 degrees or more, or
+        // an S of two bends of 30 degrees or more the opposite ways.
+        if (id > 3) {
+            EXPECT_TRUE(level.path.SharpestTurn(40.f) >= 60.f || level.path.HasS(30.f)) << id;
+        }
         // Only the first level teaches with its gate.
         bool tutorial = false;
         for (const content::HazardData& h : level.hazards) tutorial = tutorial || h.tutorial;
