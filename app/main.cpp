@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        td::app::InstallPhysicsBackend();
         return td::bot::RunDifficultyReport(report, stdout);
     }
 
