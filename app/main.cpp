@@ -16,6 +16,7 @@
 #include "app/feel/car_feel.h"
 #include "app/options.h"
 #include "app/sounds/game_sounds.h"
+#include "app/thumbnails/thumbnail_studio.h"
 #include "backends/sdl/sdl_window.h"
 #include "content/register_content.h"
 #include "engine/core/world.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     if (options.feel) {
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         return td::feel::PrintCarFeel(stdout);
+    }
+    if (!options.renderThumbnails.empty()) {
+        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        return td::thumbnails::RenderThumbnails(options.renderThumbnails);
     }
 
     // The difficulty report plays every start in a world of its own, on an in-memory store.

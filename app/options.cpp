@@ -31,6 +31,9 @@ const char* UsageText() {
            "  --assets DIR      the packaged data folder (default: the source tree's assets/)\n"
            "  --garage hub|vehicle_shop  the level's garage for this run (default: the tuning\n"
            "                    data's GarageStyle)\n"
+           "  --render-thumbnails DIR  render the garage's pictures (car colours, wheel sets,\n"
+           "                    spoilers, steering wheels) from the models into DIR and exit\n"
+           "                    (DIR assets/Resources refreshes the shipped ones)\n"
            "  --quiet           no information lines (errors are always logged)\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
@@ -154,6 +157,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             o.screenshotAt = at;
             sawAt = true;
+        } else if (arg == "--render-thumbnails") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--render-thumbnails needs a folder";
+                return std::nullopt;
+            }
+            o.renderThumbnails = *v;
         } else if (arg == "--assets") {
             auto v = value(arg);
             if (!v) return std::nullopt;

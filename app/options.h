@@ -29,6 +29,8 @@ struct Options {
     // Write the frame shown at `screenshotAt` seconds of game time to this PNG file, then exit.
     std::string screenshot;
     double screenshotAt = 0;
+    // Render the garage's pictures from the models into this folder and exit.
+    std::string renderThumbnails;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -1,5 +1,7 @@
 #include "content/levels/mesh_kit.h"
 
+#include <algorithm>
+
 namespace td::content {
 
 std::shared_ptr<Material> Paint(Color color, float gloss, Color emission) {
@@ -41,6 +43,27 @@ GameObject* AddCylinder(Transform* parent, const std::string& name, Vector3 loca
 
 Mesh::Part Part(PrimitiveType kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
     return Mesh::Part{kind, center, size, Quaternion::Euler(eulerDeg)};
+}
+
+std::vector<Mesh::Part> RoundedBoxParts(Vector3 center, Vector3 size, float radius) {
+    const float r = std::clamp(radius, 0.f, std::min({size.x, size.y, size.z}) * 0.5f);
+    const float d = 2.f * r;
+    std::vector<Mesh::Part> parts = {
+        Part(PrimitiveType::Cube, center, {size.x, size.y - d, size.z - d}),
+        Part(PrimitiveType::Cube, center, {size.x - d, size.y, size.z - d}),
+        Part(PrimitiveType::Cube, center, {size.x - d, size.y - d, size.z}),
+    };
+    if (r <= 0.f) return parts;
+    const float hx = size.x / 2.f - r, hy = size.y / 2.f - r, hz = size.z / 2.f - r;
+    for (float a : {-1.f, 1.f}) {
+        for (float b : {-1.f, 1.f}) {
+            // A capsule stands on y; turned about z it lies along x, turned about x along z.
+            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{0, a * hy, b * hz}, {d, size.x, d}, {0, 0, 90}));
+            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{a * hx, 0, b * hz}, {d, size.y, d}));
+            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{a * hx, b * hy, 0}, {d, size.z, d}, {90, 0, 0}));
+        }
+    }
+    return parts;
 }
 
 }  // namespace td::content

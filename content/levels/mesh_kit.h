@@ -32,4 +32,8 @@ GameObject* AddCylinder(Transform* parent, const std::string& name, Vector3 loca
 // A composite part.
 Mesh::Part Part(PrimitiveType kind, Vector3 center, Vector3 size, Vector3 eulerDeg = {});
 
+// The parts of a box of full size `size` centred at `center` whose twelve edges are rounded with
+// `radius` (clamped to half the smallest side): three crossed boxes and a capsule along each edge.
+std::vector<Mesh::Part> RoundedBoxParts(Vector3 center, Vector3 size, float radius);
+
 }  // namespace td::content
