@@ -1,9 +1,10 @@
 // The interface on every screen shape, in a real window: a phone of 9:16, a long phone of 9:19.5
 // (also with a notch and a home bar cutting the safe area), a tablet of 3:4 and a landscape
 // desktop of 16:9 (the game in a portrait column between bars). On each of the screens a player
-// meets (the menu, the settings, a level in play, the win card, the fail card) every control and
-// counter that is not behind a dialogue lies wholly on the screen and inside the safe area, none
-// overlaps another, and every caption fits its box without running into a badge beside it.
+// meets (the menu, the settings, a level in play, the win card, the fail card, and the vehicle
+// shop when it is the garage) every control and counter that is not behind a dialogue or a panel
+// lies on the screen and inside the safe area (in a list, the part its mask shows), none overlaps
+// another, and every caption fits its box without running into a badge beside it.
 #include "desktop/desktop_game_support.h"
 
 #include <algorithm>
@@ -25,9 +26,27 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt"};
+constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt", "ShopCash"};
 
 Rect ScreenRectOf(const GameObject* go) { return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()); }
+
+// The part of a widget a list's mask lets through (the whole widget outside any list).
+Rect VisibleRectOf(const GameObject* go) {
+    Rect r = ScreenRectOf(go);
+    for (Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        if (!t->gameObject()->GetComponent<RectMask2D>()) continue;
+        const Rect mask = ScreenRectOf(t->gameObject());
+        const float x0 = std::max(r.xMin(), mask.xMin()), y0 = std::max(r.yMin(), mask.yMin());
+        const float x1 = std::min(r.xMax(), mask.xMax()), y1 = std::min(r.yMax(), mask.yMax());
+        r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    return r;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.xMin() <= inner.xMin() + 0.5f && outer.yMin() <= inner.yMin() + 0.5f &&
+           outer.xMax() >= inner.xMax() - 0.5f && outer.yMax() >= inner.yMax() - 0.5f;
+}
 
 bool Intersect(const Rect& a, const Rect& b, float slack = 0.5f) {
     return a.xMin() + slack < b.xMax() && b.xMin() + slack < a.xMax() && a.yMin() + slack < b.yMax() &&
@@ -54,29 +73,31 @@ bool MenuIsUp() {
 
 class ScreenShapesTest : public DesktopGameTest, public ::testing::WithParamInterface<Shape> {
 public:
+    // Opens the game's window in `shape` (its safe area cut by the notch and the home bar).
+    void OpenWindow(const Shape& shape);
+
     // Software drawing is slow: frames are drawn only where the screens are looked at (the
     // renderer stays up, so text is measured with the real font throughout).
     void Drawing(bool on) { world.System<desktop::WindowPresenter>().renderer = on ? &app->renderer() : nullptr; }
 
-    // The widgets a player sees on the current screen: drawn, and not behind a full-screen
-    // backdrop drawn after them (an open dialogue's dimmer).
+    // The widgets a player sees on the current screen: drawn, some part of them outside any list's
+    // mask, and not behind a picture drawn after them that covers them whole (an open dialogue's
+    // dimmer, a panel over the level's controls).
     std::vector<GameObject*> SeenWidgets() {
         const std::vector<UiDrawItem> items = Canvas::CollectDrawList();
-        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-        size_t lastBackdrop = 0;
-        bool anyBackdrop = false;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Rect r = ScreenRectOf(items[i].graphic->gameObject());
-            if (items[i].color.a >= 0.5f && r.xMin() <= 0.5f && r.yMin() <= 0.5f && r.xMax() >= w - 0.5f &&
-                r.yMax() >= h - 0.5f) {
-                lastBackdrop = i;
-                anyBackdrop = true;
-            }
-        }
         auto seen = [&](const GameObject* widget) {
+            const Rect visible = VisibleRectOf(widget);
+            if (visible.width <= 0.5f || visible.height <= 0.5f) return false;
             for (size_t i = 0; i < items.size(); ++i) {
                 const GameObject* g = items[i].graphic->gameObject();
-                if (g->transform()->IsChildOf(widget->transform()) && (!anyBackdrop || i > lastBackdrop)) return true;
+                if (!g->transform()->IsChildOf(widget->transform())) continue;
+                bool covered = false;
+                for (size_t j = i + 1; j < items.size() && !covered; ++j) {
+                    const GameObject* over = items[j].graphic->gameObject();
+                    covered = items[j].color.a >= 0.5f && !over->transform()->IsChildOf(widget->transform()) &&
+                              Contains(ScreenRectOf(over), visible);
+                }
+                if (!covered) return true;
             }
             return false;
         };
@@ -107,7 +128,7 @@ public:
         }
         const Rect safe = Screen::safeArea();
         for (GameObject* go : widgets) {
-            const Rect r = ScreenRectOf(go);
+            const Rect r = VisibleRectOf(go);
             const std::string who = screen + ": " + UiAutomation::PathOf(go) + " " + Describe(r);
             EXPECT_TRUE(r.xMin() >= safe.xMin() - 0.5f && r.yMin() >= safe.yMin() - 0.5f &&
                         r.xMax() <= safe.xMax() + 0.5f && r.yMax() <= safe.yMax() + 0.5f)
@@ -119,9 +140,9 @@ public:
                 Transform* a = widgets[i]->transform();
                 Transform* b = widgets[j]->transform();
                 if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
-                EXPECT_FALSE(Intersect(ScreenRectOf(widgets[i]), ScreenRectOf(widgets[j])))
-                    << screen << ": " << UiAutomation::PathOf(widgets[i]) << " " << Describe(ScreenRectOf(widgets[i]))
-                    << " overlaps " << UiAutomation::PathOf(widgets[j]) << " " << Describe(ScreenRectOf(widgets[j]));
+                EXPECT_FALSE(Intersect(VisibleRectOf(widgets[i]), VisibleRectOf(widgets[j])))
+                    << screen << ": " << UiAutomation::PathOf(widgets[i]) << " " << Describe(VisibleRectOf(widgets[i]))
+                    << " overlaps " << UiAutomation::PathOf(widgets[j]) << " " << Describe(VisibleRectOf(widgets[j]));
             }
         }
     }
@@ -171,8 +192,7 @@ public:
     }
 };
 
-TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
-    const Shape shape = GetParam();
+void ScreenShapesTest::OpenWindow(const Shape& shape) {
     desktop::DesktopOptions options;
     options.sound = false;
     options.window.width = shape.width;
@@ -196,7 +216,10 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
         Screen::SetSafeArea({0, shape.homeBar, static_cast<float>(area.width),
                              static_cast<float>(area.height) - shape.notch - shape.homeBar});
     }
+}
 
+TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(GetParam()));
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     // The bonus levels' coin counter is placed on every level, shown on bonus ones: shown here.
     if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(true);
@@ -228,6 +251,23 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(RunUntil([] { return UiAutomation::Find("FailDialogue")->activeInHierarchy(); }, 10));
     world.RunFrames(30);
     ExpectLaidOut("the fail card", {"btn_SkipLevel_fail", "btn_Retry_fail"});
+}
+
+TEST_P(ScreenShapesTest, TheVehicleShopFitsEveryShape) {
+    content::RegisterContent({GarageStyle::VehicleShop});  // the level scene is not built yet
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(GetParam()));
+    ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
+    ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
+    world.RunFrames(90);
+    ExpectLaidOut("the vehicle shop's garage", {"btn_ShopBack", "ShopCash", "tab_Shop", "tab_Garage", "btn_ShopAction",
+                                                "btn_ColorMenu", "btn_WheelMenu", "btn_SpoilerMenu", "Color0",
+                                                "Color4", "Vehicle_VehicleJeep"});
+    ASSERT_TRUE(UiAutomation::Tap("tab_Shop").ok());
+    world.RunFrames(2);
+    ASSERT_TRUE(UiAutomation::Tap("Vehicle_VehicleSedan").ok());  // a car for sale: the action button shows
+    world.RunFrames(2);
+    ExpectLaidOut("the vehicle shop's shop", {"btn_ShopBack", "tab_Shop", "btn_ShopAction", "Vehicle_VehicleHatch",
+                                              "Vehicle_VehicleSedan"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
