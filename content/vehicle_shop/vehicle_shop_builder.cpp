@@ -252,15 +252,13 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     target->transform()->SetLocalEulerAngles({0, kStandYaw, 0});
     shop->tempCarPos = stand->transform();
 
-    // BACK and the balance in the upper bar's slot, the panel along the bottom edge.
+    // BACK in the upper bar's slot (the game's cash counter stays beside it), the panel along the
+    // bottom edge.
     Transform* top = MakeSafeArea("ShopSafeArea", canvas->transform())->transform();
     Button* back = MakeButton("btn_ShopBack", top, "BACK", Palette::Sky, {0, 0}, {240, Edge::BarHeight - 20},
                               TypeSize::Body);
     Pin(back, Anchor::TopLeft, {Edge::Margin, -Edge::BarInset - 10});
     back->onClick.Bind(shop, "Back", &VehicleSelection::Back);
-    GameObject* cash = MakePanel("ShopCash", top, Palette::Gold, {0, 0}, {360, Edge::BarHeight - 20});
-    Pin(cash, Anchor::TopRight, {-Edge::Margin, -Edge::BarInset - 10});
-    shop->cashTxt = MakeLabel("CashText", cash->transform(), "0", TypeSize::Heading, Palette::Ink, {0, 0}, {340, 110});
 
     // The panel stands on the safe area's bottom edge; a strip of its colour fills in below it
     // down to the screen's edge (over a home bar).
@@ -315,8 +313,9 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     shop->premiumVideoSprt = sprites.premium;
     shop->noCashText = MakeNotice("noCashText", panel, "NOT ENOUGH CASH", {0, -230});
 
-    GameObject* burst = GameObject::CreateUI("coinsDPar", cash->transform());
+    GameObject* burst = GameObject::CreateUI("coinsDPar", top);
     Place(burst, {0, 0}, {200, 200});
+    Pin(burst, Anchor::TopRight, {-Edge::Margin - 80, -Edge::BarInset});
     auto* particles = burst->AddComponent<ParticleSystem>();
     particles->loop = false;
     particles->playOnAwake = false;

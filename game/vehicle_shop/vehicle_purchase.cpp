@@ -45,7 +45,6 @@ void VehicleSelection::ReplayNotice(GameObject* notice) {
 void VehicleSelection::PurchaseFeedback() {
     if (ParticleSystem* particles = coinsDPar) particles->Play();
     if (UiManager* ui = UiManager::instance) ui->UpdateCashUI();
-    RefreshCash();
     PlayConfetti();
 }
 

@@ -115,7 +115,7 @@ void VehicleSelection::Init() {
     SetActive(carSelectionCanvas, true);
     SetActive(bonusCoins, false);
     HideMenuObjects();
-    RefreshCash();
+    if (UiManager* ui = UiManager::instance) ui->UpdateCashUIBuyingTurbo();  // the balance, as it is now
 }
 
 void VehicleSelection::HideMenuObjects() {
@@ -130,9 +130,6 @@ void VehicleSelection::HideMenuObjects() {
     }
 }
 
-void VehicleSelection::RefreshCash() const {
-    if (Text* cash = cashTxt) cash->text = FormatN0(Keys::CurrentCash.Get());
-}
 
 void VehicleSelection::OnCarSelection() {
     Init();

@@ -76,9 +76,8 @@ public:
     // Shown when a cash car is not affordable.
     Ref<GameObject> noCashText;
     Ref<GameObject> bonusCoins;
-    // The action button's caption (START, BUY and the price, WATCH VIDEO, CLAIM) and the balance.
+    // The action button's caption (START, BUY and the price, WATCH VIDEO, CLAIM).
     Ref<Text> startTxt;
-    Ref<Text> cashTxt;
 
     int32_t index = 0;
     bool garageOnFlag = false;
@@ -161,7 +160,6 @@ private:
     void HandOverCar(int32_t car);
     void ReplayNotice(GameObject* notice);
     void OptionListener(int32_t kind, int32_t k);
-    void RefreshCash() const;
     void HideMenuObjects();
     void PlayClick() const;
     void PlayConfetti() const;

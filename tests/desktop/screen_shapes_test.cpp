@@ -26,7 +26,7 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt", "ShopCash"};
+constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt"};
 
 Rect ScreenRectOf(const GameObject* go) { return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()); }
 
@@ -259,7 +259,7 @@ TEST_P(ScreenShapesTest, TheVehicleShopFitsEveryShape) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
     world.RunFrames(90);
-    ExpectLaidOut("the vehicle shop's garage", {"btn_ShopBack", "ShopCash", "tab_Shop", "tab_Garage", "btn_ShopAction",
+    ExpectLaidOut("the vehicle shop's garage", {"btn_ShopBack", "CashFrame", "tab_Shop", "tab_Garage", "btn_ShopAction",
                                                 "btn_ColorMenu", "btn_WheelMenu", "btn_SpoilerMenu", "Color0",
                                                 "Color4", "Vehicle_VehicleJeep"});
     ASSERT_TRUE(UiAutomation::Tap("tab_Shop").ok());

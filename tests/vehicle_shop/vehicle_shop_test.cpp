@@ -198,7 +198,7 @@ TEST_F(VehicleShopTest, ACashCarSellsAtExactlyItsPriceAndNotOneBelow) {
     EXPECT_TRUE(car->owned());
     EXPECT_EQ(Keys::CurrentCash.Get(), 0);
     EXPECT_EQ(Keys::CarsPurchased.Get(), 1);
-    EXPECT_EQ(TextOf("CashText"), "0");
+    EXPECT_EQ(UiManager::instance->mainCashText->text, "0") << "the cash counter follows the purchase";
     EXPECT_EQ(DesignEvents("VehicleUnlock", car->veheicleName), 1);
     EXPECT_EQ(Shop().garageContent->GetChild(0), car->transform());
     EXPECT_EQ(Keys::ActivatedCar.Get(), IndexOf(car));
