@@ -29,7 +29,10 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnStopSignal(int) { stopRequested = 1; }
+void OnStopSignal(int signal) {
+    stopRequested = 1;
+    td::World::NoteStopSignal(signal);
+}
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "app/automation/script.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,19 +15,26 @@
 namespace td::automation {
 namespace {
 
+// A finite number that a float holds ("inf", "nan" and 1e39 are refused).
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc{} && end == s.data() + s.size();
+    return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(v) &&
+           std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
-bool IsWholeNumber(const std::string& s) {
+// A whole number written as one, within a 32-bit int ("3.0", "1e3" and 3000000000 are refused).
+bool IsInt32(const std::string& s) {
     if (s.empty()) return false;
     long long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc{} && end == s.data() + s.size() && v >= 0;
+    return ec == std::errc{} && end == s.data() + s.size() && v >= std::numeric_limits<int32_t>::min() &&
+           v <= std::numeric_limits<int32_t>::max();
 }
+
+// A count: a whole number from 0 up.
+bool IsWholeNumber(const std::string& s) { return IsInt32(s) && s[0] != '-'; }
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> options) {
     for (const char* o : options) {
@@ -101,14 +111,16 @@ std::string Check(const Command& c) {
                        : "level needs start|win|lose|skip|jadu|hit";
         case CommandKind::Store:
             if (a.size() != 3 || !OneOf(a[1], {"int", "float", "string"})) return "store needs KEY int|float|string VALUE";
-            if (a[1] != "string" && !IsNumber(a[2])) return "store: '" + a[2] + "' is not a number";
+            if (a[1] == "int" && !IsInt32(a[2])) return "store: '" + a[2] + "' is not a whole number of the int range";
+            if (a[1] == "float" && !IsNumber(a[2])) return "store: '" + a[2] + "' is not a finite number";
             return {};
         case CommandKind::Expect: {
             if (a.empty()) return "expect needs what to check";
             const std::string& what = a[0];
             if (what == "key") {
                 if (a.size() != 4 || !OneOf(a[2], {"int", "float", "string"})) return "expect key needs KEY int|float|string VALUE";
-                if (a[2] != "string" && !IsNumber(a[3])) return "expect key: '" + a[3] + "' is not a number";
+                if (a[2] == "int" && !IsInt32(a[3])) return "expect key: '" + a[3] + "' is not a whole number of the int range";
+                if (a[2] == "float" && !IsNumber(a[3])) return "expect key: '" + a[3] + "' is not a finite number";
                 return {};
             }
             if (what == "missing") return a.size() == 2 ? "" : "expect missing needs KEY";

@@ -34,8 +34,10 @@ float ToFloat(const std::string& s) {
 }
 
 int ToInt(const std::string& s) {
-    // Whole numbers are written as such; "3.0" is accepted as 3.
-    return static_cast<int>(std::lround(ToFloat(s)));
+    // The check before the run let through only whole numbers of the int range.
+    int v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
 }
 
 const char* StateName(GameManager::GameStates s) {
@@ -80,7 +82,12 @@ public:
     int Run() {
         for (const Command& c : script_.commands) {
             current_ = &c;
-            if (!Execute(c)) return 1;
+            const bool ok = Execute(c);
+            if (World::StopSignal() != 0) {
+                std::fprintf(stderr, "%s:%d: stopped by signal %d\n", script_.file.c_str(), c.line, World::StopSignal());
+                return world_.exitCode();
+            }
+            if (!ok) return 1;
             if (world_.quitRequested()) break;
         }
         std::printf("%s: %zu commands, every expectation met\n", script_.file.c_str(), script_.commands.size());
@@ -93,6 +100,9 @@ private:
         return false;
     }
 
+    // The game was asked to quit (a signal, or the game itself) while a command waited.
+    bool Stopped() { return World::StopSignal() != 0 ? false : Fail("stopped before the command finished (the game quit)"); }
+
     HeadlessServices Headless() { return FindHeadlessServices(); }
 
     // One frame after an input command lets the input step latch it.
@@ -101,6 +111,7 @@ private:
     bool RunUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
         const double end = world_.time.unscaledTime + seconds;
         while (!done()) {
+            if (world_.quitRequested()) return Stopped();
             if (world_.time.unscaledTime >= end - 1e-9) return Fail("gave up after " + std::to_string(seconds) + " s waiting for " + what);
             Frame();
         }
@@ -202,6 +213,7 @@ private:
         const double end = world_.time.time + ToFloat(a[0]);
         int64_t guard = 0;
         while (world_.time.time + 1e-7 < end) {
+            if (world_.quitRequested()) return Stopped();
             if (++guard > 60 * 3600) return Fail("game time does not advance (time scale 0?)");
             Frame();
         }

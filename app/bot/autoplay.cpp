@@ -154,7 +154,12 @@ int RunAutoplay(World& world, int levels, std::FILE* out) {
     int won = 0;
     for (int played = 0; played < levels; ++played) {
         LevelReport report;
-        if (!PlayLevel(world, report)) {
+        const bool ready = PlayLevel(world, report);
+        if (world.quitRequested()) {
+            std::fprintf(out, "autoplay: stopped after %d levels, %d won\n", played, won);
+            return world.exitCode();
+        }
+        if (!ready) {
             std::fprintf(out, "autoplay: no level ready to play after %d levels (%s)\n", played, NotReady().c_str());
             return 1;
         }
@@ -163,6 +168,7 @@ int RunAutoplay(World& world, int levels, std::FILE* out) {
         if (report.won) ++won;
         if (report.timedOut) break;
         if (played + 1 < levels && !ContinueToNextLevel(world)) {
+            if (world.quitRequested()) continue;  // reported at the top of the next round
             std::fprintf(out, "autoplay: the next level never became ready (%s)\n", NotReady().c_str());
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <csignal>
 
 #include "platform/log.h"
 #include "platform/services.h"
@@ -11,7 +12,11 @@
 namespace td {
 namespace {
 World* current = nullptr;
-}
+volatile std::sig_atomic_t stopSignal = 0;
+}  // namespace
+
+void World::NoteStopSignal(int signal) noexcept { stopSignal = signal; }
+int World::StopSignal() noexcept { return stopSignal; }
 
 World::World(Options options) : options_(options), previous_(current) {
     current = this;
@@ -101,6 +106,10 @@ void World::RunSeconds(double seconds) {
 // Lists are walked by index over the entries present when a step begins; entries removed during
 // a walk are nulled and compacted at the end of the frame (CompactLive, SweepSequences).
 void World::Tick(double realDelta) {
+    if (const int signal = stopSignal; signal != 0 && !quitRequested_) {
+        Log::Info("stopping: signal ", signal, " received");
+        RequestQuit(128 + signal);
+    }
     TimeState& t = time;
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(realDelta);

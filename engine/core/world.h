@@ -100,6 +100,12 @@ public:
     FramePhase phase() const { return phase_; }
     bool headless() const { return options_.headless; }
     bool quitRequested() const { return quitRequested_; }
+    // Called from a SIGINT or SIGTERM handler (async-signal-safe: it only notes the signal). The
+    // next frame of the current World logs it and requests a quit with code 128 + signal, so
+    // every loop that watches quitRequested() ends cleanly and the app saves the store.
+    static void NoteStopSignal(int signal) noexcept;
+    // The signal noted, or 0.
+    static int StopSignal() noexcept;
     int exitCode() const { return exitCode_; }
     void RequestQuit(int code) {
         quitRequested_ = true;
