@@ -8,6 +8,7 @@
 #include "game/liveops/remote_config_controller.h"
 #include "game/liveops/s_ads.h"
 #include "game/rewards/economy_manager.h"
+#include "game/ui/music_player.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "platform/audio.h"
@@ -17,7 +18,7 @@ namespace td::content {
 namespace {
 
 constexpr int kGameCanvasOrder = 10;  // over the level's own canvas
-constexpr float kMusicVolume = 0.4f;
+constexpr float kMusicVolume = 0.3f;  // a bed under the effects
 
 void BuildSound(Transform* root) {
     auto* sound = root->gameObject()->AddComponent<SoundManager>();
@@ -29,6 +30,11 @@ void BuildSound(Transform* root) {
     effects->playOnAwake = false;
     sound->musicSource = music;
     sound->soundSource = effects;
+    auto* player = root->gameObject()->AddComponent<MusicPlayer>();
+    player->source = music;
+    player->volume = kMusicVolume;
+    if (AudioClips::Has("musicMenu")) player->menuLoop = AudioClips::Find("musicMenu");
+    if (AudioClips::Has("musicDrive")) player->driveLoop = AudioClips::Find("musicDrive");
 }
 
 UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, Transform* root, GameManager* gm) {

@@ -76,4 +76,47 @@ void SoundBuffer::Normalize(float peak) {
     for (float& s : samples_) s *= gain;
 }
 
+float SoundBuffer::LoudnessDb() const {
+    return ShortTermPeakDb(samples_.data(), samples_.size(), kSampleRate);
+}
+
+void SoundBuffer::NormalizeLoudness(float rmsDb, float peakCeiling) {
+    const float now = LoudnessDb();
+    if (now <= -119.f) return;
+    float gain = std::pow(10.f, (rmsDb - now) / 20.f);
+    float loudest = 0;
+    for (float s : samples_) loudest = std::max(loudest, std::abs(s));
+    if (loudest * gain > peakCeiling) gain = peakCeiling / loudest;
+    for (float& s : samples_) s *= gain;
+}
+
+void SoundBuffer::FoldInto(float loopSeconds) {
+    const auto loop = static_cast<size_t>(loopSeconds * kSampleRate);
+    if (loop == 0 || loop >= samples_.size()) return;
+    for (size_t i = loop; i < samples_.size(); ++i) samples_[(i - loop) % loop] += samples_[i];
+    samples_.resize(loop);
+}
+
+void SoundBuffer::CrossfadeInto(float loopSeconds, float fadeSeconds) {
+    const auto loop = static_cast<size_t>(loopSeconds * kSampleRate);
+    const auto fade = std::min(static_cast<size_t>(fadeSeconds * kSampleRate), samples_.size() - std::min(loop, samples_.size()));
+    if (loop == 0 || loop >= samples_.size()) return;
+    for (size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        samples_[i] = samples_[i] * w + samples_[loop + i] * (1.f - w);
+    }
+    samples_.resize(loop);
+}
+
+float ShortTermPeakDb(const float* samples, size_t count, int rate, int channels) {
+    const size_t window = std::max<size_t>(1, static_cast<size_t>(rate) / 20) * static_cast<size_t>(channels);
+    double best = 0, sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        if (i + 1 >= std::min(window, count)) best = std::max(best, sum / static_cast<double>(std::min(window, count)));
+    }
+    return best > 1e-12 ? static_cast<float>(10.0 * std::log10(best)) : -120.f;
+}
+
 }  // namespace td::sounds

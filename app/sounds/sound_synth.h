@@ -2,6 +2,7 @@
 // Small synthesisers for the game's sounds: tones that glide between two pitches, noise bursts,
 // all shaped by an attack / decay envelope and mixed into one mono buffer at a fixed rate.
 // Deterministic: the noise comes from a seeded generator, so every run makes the same samples.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,12 +44,28 @@ public:
     void Add(const Noise& noise);
     // Scales so the loudest sample reaches `peak`.
     void Normalize(float peak);
+    // Scales so the loudest 50 ms of the sound has an RMS level of `rmsDb` dB below full scale
+    // (how loud it is heard, whatever its shape), then lowers it further if a sample would pass
+    // `peakCeiling`. The game's sounds are levelled with it so that none drowns another.
+    void NormalizeLoudness(float rmsDb, float peakCeiling = 0.95f);
+    // The loudest 50 ms RMS level in dB below full scale (-120 for silence).
+    float LoudnessDb() const;
+    // For a loop of `loopSeconds`: whatever rings on past the loop's end is added onto its start,
+    // and the buffer is cut to the loop, so it repeats without a seam.
+    void FoldInto(float loopSeconds);
+    // For a sustained loop of `loopSeconds` made `fadeSeconds` longer: its overhang is faded into
+    // its start, and the buffer is cut to the loop (a steady hiss loops without a seam).
+    void CrossfadeInto(float loopSeconds, float fadeSeconds);
     std::vector<float> Take() { return std::move(samples_); }
     const std::vector<float>& samples() const { return samples_; }
 
 private:
     std::vector<float> samples_;
 };
+
+// The loudest RMS level over any 50 ms of interleaved samples, in dB below full scale (-120 for
+// silence): how loud a sound is heard, used to level the sounds and to measure the mix.
+float ShortTermPeakDb(const float* samples, size_t count, int rate, int channels = 1);
 
 // The envelope's gain at `t` seconds into a sound of `length` seconds.
 float EnvelopeAt(const Envelope& envelope, float t, float length);

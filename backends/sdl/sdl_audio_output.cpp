@@ -56,9 +56,18 @@ void SdlAudioOutput::Submit(const AudioEvent& event) {
     SDL_UnlockAudioDevice(device_);
 }
 
+uint64_t SdlAudioOutput::FramesMixed() const {
+    SDL_LockAudioDevice(device_);
+    const uint64_t frames = framesMixed_;
+    SDL_UnlockAudioDevice(device_);
+    return frames;
+}
+
 void SdlAudioOutput::Callback(void* self, unsigned char* stream, int bytes) {
     auto* output = static_cast<SdlAudioOutput*>(self);
-    output->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    output->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+    output->framesMixed_ += static_cast<uint64_t>(frames);
 }
 
 }  // namespace td::sdl

@@ -6,6 +6,7 @@
 // reason, and the caller keeps the recording output (the game goes on silent). Submit runs on the
 // main thread and takes the device lock for the moment it changes the mixer; mixing runs on SDL's
 // audio thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     int deviceRate() const;
     // Voices in the mixer now (taken under the device lock).
     std::size_t VoiceCount() const;
+    // Stereo frames handed to the device so far: where in its output the next sound begins.
+    uint64_t FramesMixed() const;
     std::string deviceName;
 
 private:
@@ -34,6 +37,7 @@ private:
 
     unsigned device_;
     VoiceMixer mixer_;
+    uint64_t framesMixed_ = 0;  // on the audio thread, under the device lock
 };
 
 }  // namespace td::sdl

@@ -6,7 +6,9 @@
 #include "content/ui/ui_kit.h"
 #include "game/driving/brake_lights.h"
 #include "game/driving/brake_on_release_controls.h"
+#include "game/driving/car_sound.h"
 #include "game/driving/hit_feedback.h"
+#include "game/ui/click_sound.h"
 #include "game/flow/game_play.h"
 #include "game/ui/font_color_setting.h"
 #include "game/rewards/resources_manager.h"
@@ -181,6 +183,26 @@ void BuildHitFeedback(GamePlay& play, Transform* canvas) {
     play.onHitEvent.AddPersistent<HitFeedback>(feedback, "OnHit", [](HitFeedback& f, int lives) { f.OnHit(lives); });
 }
 
+// The active car's engine, tyres and brakes.
+void BuildCarSound() {
+    GameObject* go = GameObject::Create("CarSound");
+    auto* sound = go->AddComponent<CarSound>();
+    auto loopOn = [go](const char* clip) {
+        GameObject* holder = GameObject::Create(clip, go->transform());
+        auto* source = holder->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->loop = true;
+        if (AudioClips::Has(clip)) source->clip = AudioClips::Find(clip);
+        return source;
+    };
+    sound->engine = loopOn("engine");
+    sound->squeal = loopOn("tyreSqueal");
+    auto* effects = go->AddComponent<AudioSource>();
+    effects->playOnAwake = false;
+    sound->effects = effects;
+    if (AudioClips::Has("brake")) sound->brakeClip = AudioClips::Find("brake");
+}
+
 }  // namespace
 
 LevelHud BuildLevelHud(GamePlay& play) {
@@ -213,9 +235,11 @@ LevelHud BuildLevelHud(GamePlay& play) {
     Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {}, {240, Edge::RowHeight}, TypeSize::Body);
     Pin(garage, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     play.carSelectionButton = garage->gameObject();
+    ClickSound::AddTo(garage);
     Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {}, {240, Edge::RowHeight}, TypeSize::Body);
     Pin(wheels, Anchor::TopLeft, {Edge::Margin + 260, -Edge::Row3});
     play.steerSelectionButton = wheels->gameObject();
+    ClickSound::AddTo(wheels);
 
     GameObject* panel = MakeBackdrop("levelUpPanel", c, Palette::NightShade, false);
     MakeLabel("Message", panel->transform(), "LEVEL COMPLETE!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
@@ -225,6 +249,7 @@ LevelHud BuildLevelHud(GamePlay& play) {
 
     BuildCoinCounter(play);
     BuildHitFeedback(play, canvas->transform());
+    BuildCarSound();
     return hud;
 }
 

@@ -4,7 +4,9 @@
 #include "content/ui/ui_kit.h"
 #include "game/liveops/s_ads.h"
 #include "game/rewards/final_grading_text.h"
+#include "game/ui/click_sound.h"
 #include "game/ui/pop_in.h"
+#include "platform/audio.h"
 #include "game/ui/ui_manager.h"
 
 namespace td::content::ui {
@@ -105,6 +107,7 @@ void BuildCompleteDialogue(const HubScreenContext& hub, Transform* screen) {
     ui->btnTxt_3x = MakeLabel("btnTxt_3x", triple->transform(), "+900", TypeSize::Body, Palette::Ink, {0, -40},
                               {600, 60});
     BindRewardedVideo(triple, hub.ads, RewardNames::coin3x);
+    ClickSound::AddTo(triple);
     GameObject* notice = MakePanel("noad", frame->transform(), Palette::Pink, {0, 140}, {720, 90}, false);
     MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White, {0, 0},
               {700, 80});
@@ -141,6 +144,12 @@ void BuildFailDialogue(const HubScreenContext& hub, Transform* screen) {
     hint->GetComponent<Image>()->raycastTarget = false;
     hint->transform()->SetAsFirstSibling();
     skip->onClick.Bind(ui, "SkipLevel_fail", &UiManager::SkipLevel_fail);
+    ClickSound::AddTo(skip);
+    // The card's own sound as it opens (the screen manager's fail sound has no clip).
+    auto* failSource = card->AddComponent<AudioSource>();
+    failSource->playOnAwake = false;
+    auto* failSound = card->AddComponent<SoundOnEnable>();
+    if (AudioClips::Has("fail")) failSound->clip = AudioClips::Find("fail");
     ui->btn_SkipLevel_fail = skip;
 
     Button* retry = MakeButton("btn_Retry_fail", t, "RETRY", Palette::Green, {0, -245}, kWideButton);
@@ -171,6 +180,8 @@ void BuildAccelerationPanel(const HubScreenContext& hub, Transform* screen) {
     BindRewardedVideo(claim, hub.ads, RewardNames::reward_vehicle_claimed);
     Button* decline = MakeButton("btn_NoAcceleration", t, "NO THANKS", Palette::Gray, {0, -245}, kWideButton);
     decline->onClick.Bind(ui, "OnCancelAcceleration", &UiManager::OnCancelAcceleration);
+    ClickSound::AddTo(claim);
+    ClickSound::AddTo(decline);
     ui->ui_AccelerationPanel = card;
 }
 

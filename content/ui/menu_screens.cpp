@@ -4,6 +4,9 @@
 #include "game/flow/game_manager.h"
 #include "game/liveops/s_ads.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/click_sound.h"
+#include "game/ui/music_player.h"
+#include "game/ui/pop_in.h"
 #include "game/ui/toggle_caption.h"
 #include "game/ui/ui_settings_scripts.h"
 
@@ -51,6 +54,7 @@ void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
               Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
     Button* settings = MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 40);
     Pin(settings, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
+    ClickSound::AddTo(settings);
     BindSetActive(settings, settingsPanel, true);
     // The first steering touch starts play: the menu gives way to the in-level overlay.
     hub.gm->onStartEvent.AddPersistent<GameObject>(menu, "SetActive", [](GameObject& g) { g.SetActive(false); });
@@ -65,6 +69,7 @@ void BuildGameplayOverlay(const HubScreenContext& hub) {
     Button* restart = MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {}, kCornerButton, 40);
     Pin(restart, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
+    ClickSound::AddTo(restart);
     hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive", [](GameObject& g) { g.SetActive(true); });
     hub.ui->ui_Gameplay = overlay;
     hub.ui->restartButton = restart->gameObject();
@@ -80,6 +85,7 @@ void BuildGameplayOverlay(const HubScreenContext& hub) {
     badge->GetComponent<Image>()->raycastTarget = false;
     MakeLabel("AdText", badge->transform(), "AD", 28, Palette::White, {0, 0}, {76, 52});
     BindRewardedVideo(skip, hub.ads, RewardNames::gameplay_skip_level);
+    ClickSound::AddTo(skip);
     skip->gameObject()->SetActive(false);
     hub.ui->skipButton = skip->gameObject();
 }
@@ -122,12 +128,21 @@ SettingRow MakeSettingRow(Transform* card, const std::string& name, const std::s
 
 GameObject* BuildSettingsPanel(const HubScreenContext& hub) {
     GameObject* panel = MakeBackdrop("SettingsPanel", hub.canvas, Palette::NightShade, false);
-    GameObject* card = MakePanel("Card", panel->transform(), Palette::Card, {0, 0}, {880, 900});
-    MakeLabel("Title", card->transform(), "SETTINGS", TypeSize::Heading, Palette::Gold, {0, 330}, {800, 120});
-    const SettingRow sound = MakeSettingRow(card->transform(), "Sound", "SOUND", 130);
-    const SettingRow haptic = MakeSettingRow(card->transform(), "Vibration", "VIBRATION", -60);
-    Button* done = MakeButton("btn_CloseSettings", card->transform(), "DONE", Palette::Green, {0, -300}, {420, 140});
+    GameObject* card = MakePanel("Card", panel->transform(), Palette::Card, {0, 0}, {880, 1060});
+    card->AddComponent<PopIn>();
+    MakeLabel("Title", card->transform(), "SETTINGS", TypeSize::Heading, Palette::Gold, {0, 410}, {800, 120});
+    const SettingRow sound = MakeSettingRow(card->transform(), "Sound", "SOUND", 220);
+    const SettingRow music = MakeSettingRow(card->transform(), "Music", "MUSIC", 60);
+    const SettingRow haptic = MakeSettingRow(card->transform(), "Vibration", "VIBRATION", -100);
+    Button* done = MakeButton("btn_CloseSettings", card->transform(), "DONE", Palette::Green, {0, -360}, {420, 140});
     BindSetActive(done, panel, false);
+    ClickSound::AddTo(done);
+    auto* musicToggle = card->AddComponent<MusicToggle>();
+    musicToggle->toggle = music.button;
+    music.button->onValueChanged.AddPersistent<MusicToggle>(musicToggle, "Flip", [](MusicToggle& m, bool) { m.Flip(); });
+    // The picture twin follows the tappable toggle.
+    music.button->onValueChanged.AddPersistent<Toggle>(music.picture, "SetIsOnWithoutNotify",
+                                                       [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
 
     auto* script = card->AddComponent<UISettingsScripts>();
     script->soundButtonToggle = sound.button;

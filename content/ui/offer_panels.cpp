@@ -4,6 +4,8 @@
 #include "content/ui/ui_kit.h"
 #include "game/liveops/panel_rate.h"
 #include "game/liveops/s_ads.h"
+#include "game/ui/click_sound.h"
+#include "game/ui/pop_in.h"
 #include "game/ui/ui_manager.h"
 
 namespace td::content::ui {
@@ -16,6 +18,7 @@ GameObject* MakePrompt(const std::string& name, Transform* parent, const std::st
                        const std::string& message, Vector2 cardSize) {
     GameObject* panel = MakeBackdrop(name, parent, Palette::NightShade, false);
     GameObject* card = MakePanel("Card", panel->transform(), Palette::Card, {0, 0}, cardSize);
+    card->AddComponent<PopIn>();
     MakeLabel("Title", card->transform(), title, TypeSize::Heading * 0.8f, Palette::Gold, {0, cardSize.y / 2 - 110},
               {cardSize.x - 60, 120});
     MakeLabel("Message", card->transform(), message, TypeSize::Body, Palette::White, {0, cardSize.y / 2 - 250},
@@ -36,6 +39,8 @@ void BuildRewardPanel(const HubScreenContext& hub) {
     BindRewardedVideo(claim, hub.ads, RewardNames::reward_vehicle_claimed);
     Button* decline = MakeButton("btn_NoThanksReward", card, "NO THANKS", Palette::Gray, {0, -340}, {520, 120});
     decline->onClick.Bind(hub.ui, "OnCancleReward", &UiManager::OnCancleReward);
+    ClickSound::AddTo(claim);
+    ClickSound::AddTo(decline);
     hub.ui->ui_RewardPanel = panel;
 }
 

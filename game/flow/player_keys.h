@@ -79,9 +79,11 @@ inline const IntKey AlreadyBoughtTurbo{"alreadyBoughtTurbo", 0};
 // Local date and time of the last daily reward, in the platform's default date-time text.
 inline const TextKey DateLastVipReward{"date_last_vip_reward", ""};
 
-// ---- Settings (both read the other way round: non-zero means off) ----
+// ---- Settings (all read the other way round: non-zero means off) ----
 inline const IntKey CanPlaySound{"canPlaySound", 0};
 inline const IntKey CanHaptic{"canHaptic", 0};
+// The music, switched apart from the other sounds.
+inline const IntKey CanPlayMusic{"canPlayMusic", 0};
 
 // ---- Garage, first style ("id" an item's catalogue number, "car" the car's position) ----
 inline const IntKey CurrentCarInUse{"currentCar_InUse", 0};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/sounds/game_sounds.h"
+#include "app/sounds/sound_synth.h"
 #include "engine/core/world.h"
 #include "game/ui/sound_manager.h"
 #include "platform/audio.h"
@@ -23,10 +24,34 @@ TEST(GameSounds, EveryNamedClipIsRegisteredAudibleAndWithinFullScale) {
         EXPECT_LT(clip->length, 2.f) << "effects stay short";
         float peak = 0;
         for (float s : clip->samples) peak = std::max(peak, std::abs(s));
-        EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 1.f);
+        // Levelled by loudness (the payout tick louder, as it plays at a sixth of full volume).
+        const float loudness = sounds::ShortTermPeakDb(clip->samples.data(), clip->samples.size(), clip->frequency);
+        EXPECT_GT(loudness, -20.f);
+        EXPECT_LT(loudness, name == "cashCounter" ? -2.f : -12.f);
         // It starts and ends near silence, so it never clicks.
         EXPECT_LT(std::abs(clip->samples.back()), 0.05f);
+    }
+}
+
+// The loops (music, engine, tyres) repeat without a seam: the step from the last sample back to
+// the first is no bigger than the steps inside the loop.
+TEST(GameSounds, TheLoopsRepeatWithoutASeam) {
+    World world;
+    sounds::RegisterGameSounds();
+    for (const std::string& name : sounds::LoopSoundNames()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(AudioClips::Has(name));
+        const std::vector<float>& s = AudioClips::Find(name)->samples;
+        ASSERT_GT(s.size(), 20000u);
+        float largestStep = 0, peak = 0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+            peak = std::max(peak, std::abs(s[i]));
+        }
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep * 1.05f);
+        EXPECT_LE(peak, 1.f);
+        EXPECT_GT(sounds::ShortTermPeakDb(s.data(), s.size(), sounds::kSampleRate), -20.f);
     }
 }
 
