@@ -42,7 +42,7 @@ void BuildLevelScene(const ContentAssets& assets) {
     const std::vector<CarModel> cars = BuildLevelCourse(*play, assets);
     // One garage style: the other's objects are not built (both would overwrite "ActivatedCar").
     if (assets.tuning && assets.tuning->garageStyle == GarageStyle::Hub) BuildGarage(*play, assets, cars);
-    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets);
+    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets, cars);
     ui::BuildDailyReward();
 }
 

@@ -8,52 +8,28 @@
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
-#include "platform/vehicle.h"
 
 namespace td::content {
 
 namespace {
 
-// The first object named `name` at or below `root` (inactive ones included).
-GameObject* FindBelow(Transform* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->gameObject()->name == name) return root->gameObject();
-    for (Transform* child : root->children()) {
-        if (GameObject* found = FindBelow(child, name)) return found;
-    }
-    return nullptr;
-}
-
-// The car's customisation parts as the car builder hangs them: wheel set k is the "WheelSet" + k
-// model under each of the four wheels the vehicle turns, spoiler k the object "Spoiler" + k, and
-// the painted parts the renderers sharing the body's material.
-void FindParts(ShopCar& shop) {
-    GameObject* car = shop.car;
-    if (!car) return;
-    if (const VehicleController* vehicle = car->GetComponent<VehicleController>()) {
-        const Ref<Transform>* wheels[] = {&vehicle->frontLeftWheel, &vehicle->frontRightWheel, &vehicle->rearLeftWheel,
-                                         &vehicle->rearRightWheel};
-        for (int k = 0; k < Vehicle::kOptions; ++k) {
-            std::vector<GameObject*> models;
-            for (const Ref<Transform>* wheel : wheels) {
-                if (GameObject* model = FindBelow(wheel->get(), "WheelSet" + std::to_string(k))) models.push_back(model);
-            }
-            shop.wheelSets.push_back(std::move(models));
+// The car's customisation parts from its built model: wheel set k's four models, spoiler k, the
+// renderers painted in the body material, and the body material of each colour option.
+void TakeParts(ShopCar& shop, const CarModel& model, const CarModelData* data) {
+    shop.wheelSets = model.wheelSets;
+    shop.spoilers = model.spoilers;
+    if (const std::shared_ptr<Material>& paint = model.bodyMaterial; paint && model.root) {
+        for (Renderer* r : model.root->GetComponentsInChildren<Renderer>(true)) {
+            if (r->sharedMaterial() == paint) shop.bodyRenderers.push_back(r);
         }
     }
-    for (int k = 0; k < Vehicle::kOptions; ++k) shop.spoilers.push_back(FindBelow(car->transform(), "Spoiler" + std::to_string(k)));
-    GameObject* body = FindBelow(car->transform(), "Body");
-    const Renderer* bodyRenderer = body ? body->GetComponent<Renderer>() : nullptr;
-    const std::shared_ptr<Material> paint = bodyRenderer ? bodyRenderer->sharedMaterial() : nullptr;
-    if (!paint) return;
-    for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
-        if (r->sharedMaterial() == paint) shop.bodyRenderers.push_back(r);
-    }
+    if (!data) return;
+    for (int k = 0; k < Vehicle::kOptions; ++k) shop.colors.push_back(CarColorMaterial(*data, k));
 }
 
 }  // namespace
 
-void AddVehicleShop(GamePlay& play, const ContentAssets& assets) {
+void AddVehicleShop(GamePlay& play, const ContentAssets& assets, const std::vector<CarModel>& models) {
     const CarCatalogue* catalogue = assets.cars.get();
     if (!catalogue || catalogue->empty()) {
         Log::Error("VehicleShop: no car catalogue; the level has no vehicle shop");
@@ -63,6 +39,7 @@ void AddVehicleShop(GamePlay& play, const ContentAssets& assets) {
         Log::Error("VehicleShop: the catalogue lists ", catalogue->size(), " cars but the level has ",
                    play.playerCars.size(), "; the shop offers the cars both have");
     }
+    const std::vector<CarModelData> looks = LoadCarModels();
     std::vector<ShopCar> cars;
     for (size_t i = 0; i < play.playerCars.size() && i < catalogue->cars.size(); ++i) {
         const CarRecord& record = catalogue->cars[i];
@@ -74,7 +51,7 @@ void AddVehicleShop(GamePlay& play, const ContentAssets& assets) {
         car.uLock = record.uLock;
         car.price = record.price;
         car.ownedFromStart = record.unlockedFlag;
-        FindParts(car);
+        if (i < models.size()) TakeParts(car, models[i], i < looks.size() ? &looks[i] : nullptr);
         cars.push_back(std::move(car));
     }
     // The shop sells out after this many cash or video cars; more could never be bought.

@@ -20,6 +20,7 @@
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/follow_camera.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 
 namespace td {
 namespace {
@@ -229,9 +230,12 @@ TEST_F(VehicleShopTest, AnOptionBoughtForOneVehicleIsNotOwnedByAnotherAndOptionZ
     EXPECT_EQ(Keys::VehicleWheelUnlocked(a, 2).Get(), 1);
     EXPECT_EQ(Keys::VehicleSelectedWheelId(a).Get(), 2);
     EXPECT_EQ(DesignEvents("VehicleMetaUnlock", a + "_Wheel"), 1);
+    // The car wears it: wheel set 2 shows on all four wheels, set 0 no more.
     const VehicleWheelImages& worn = starter->vehicleWheelImages[2];
+    ASSERT_EQ(worn.Wheel.size(), 4u);
     for (GameObject* model : worn.Wheel) EXPECT_TRUE(model->activeSelf());
     for (GameObject* model : starter->vehicleWheelImages[0].Wheel) EXPECT_FALSE(model->activeSelf());
+    ASSERT_TRUE(worn.vehicleWheelImage->sprite) << "the option's picture";
 
     // The other car: its own option 0 free, option 2 still locked, and its button shows the lock.
     ASSERT_NO_FATAL_FAILURE(Do({"select", b}));
@@ -369,6 +373,34 @@ TEST_F(VehicleShopTest, AShopTabWithNothingLeftShowsComingSoonInsteadOfIndexingA
     EXPECT_EQ(Shop().tabIndex, 1);
     Shop().Chapter1(true);
     ASSERT_NO_FATAL_FAILURE(Do({"expect", "soldout", "yes"}));
+}
+
+TEST_F(VehicleShopTest, ACarStartingInTheLevelWearsItsStoredColourWheelsAndSpoiler) {
+    // A profile that has worn the car before (option 0 of each kind is then stored as owned).
+    const std::string name = "VehicleJeep";
+    for (auto key : {&Keys::VehicleColorUnlocked, &Keys::VehicleWheelUnlocked, &Keys::VehicleSpoilerUnlocked}) {
+        key(name, 0).Set(1);
+    }
+    Keys::VehicleColorUnlocked(name, 2).Set(1);
+    Keys::VehicleSelectedColorId(name).Set(2);
+    Keys::VehicleWheelUnlocked(name, 3).Set(1);
+    Keys::VehicleSelectedWheelId(name).Set(3);
+    Keys::VehicleSpoilerUnlocked(name, 1).Set(1);
+    Keys::VehicleSelectedSpoilerId(name).Set(1);
+    ASSERT_NO_FATAL_FAILURE(BootWithShop());
+    Vehicle* jeep = Shop().VehicleAt(4);
+    ASSERT_EQ(jeep->veheicleName, name);
+    for (size_t k = 0; k < jeep->vehicleWheelImages.size(); ++k) {
+        for (GameObject* model : jeep->vehicleWheelImages[k].Wheel) EXPECT_EQ(model->activeSelf(), k == 3) << k;
+    }
+    for (size_t k = 0; k < jeep->vehicleSpoilerImages.size(); ++k) {
+        if (GameObject* spoiler = jeep->vehicleSpoilerImages[k].spoiler) {
+            EXPECT_EQ(spoiler->activeSelf(), k == 1) << k;
+        }
+    }
+    ASSERT_FALSE(jeep->bodyRenderers.empty());
+    ASSERT_EQ(jeep->colorMaterials.size(), 5u);
+    for (Renderer* r : jeep->bodyRenderers) EXPECT_EQ(r->sharedMaterial(), jeep->colorMaterials[2]);
 }
 
 TEST_F(VehicleShopTest, StoredOptionIdsOutOfRangeOrNotOwnedFallBackToOptionZero) {
