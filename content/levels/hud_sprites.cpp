@@ -59,3 +59,32 @@ SpriteHandle HeartSprite() {
 }
 
 }  // namespace td::content
+
+namespace td::content {
+
+SpriteHandle StarSprite() {
+    // The signed distance to a five-pointed star of outer radius r and inner ratio rf: fold the
+    // plane into one tenth of the star, then measure to its edge.
+    static const SpriteHandle star = Draw("Star", [](float x, float y) {
+        constexpr float r = 0.95f, rf = 0.45f;
+        constexpr float k1x = 0.809016994f, k1y = -0.587785252f;
+        constexpr float k2x = -k1x, k2y = k1y;
+        float px = std::fabs(x), py = y;
+        float d = std::max(k1x * px + k1y * py, 0.f) * 2.f;
+        px -= d * k1x;
+        py -= d * k1y;
+        d = std::max(k2x * px + k2y * py, 0.f) * 2.f;
+        px -= d * k2x;
+        py -= d * k2y;
+        px = std::fabs(px);
+        py -= r;
+        const float bax = rf * -k1y, bay = rf * k1x - 1.f;
+        const float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.f, r);
+        const float ex = px - bax * h, ey = py - bay * h;
+        const float side = py * bax - px * bay;
+        return std::hypot(ex, ey) * (side > 0.f ? 1.f : -1.f);
+    });
+    return star;
+}
+
+}  // namespace td::content

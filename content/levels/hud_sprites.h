@@ -1,6 +1,6 @@
 #pragma once
 // The in-level interface's pictures, drawn once per run: a disc, a ring (the steering wheel's
-// rim) and a heart (a life), white with soft edges, tinted by each image's colour.
+// rim), a heart (a life) and a star, white with soft edges, tinted by each image's colour.
 #include "platform/sprite.h"
 
 namespace td::content {
@@ -8,5 +8,7 @@ namespace td::content {
 SpriteHandle DiscSprite();
 SpriteHandle RingSprite();
 SpriteHandle HeartSprite();
+// A five-pointed star, point up (ratings, reward shines).
+SpriteHandle StarSprite();
 
 }  // namespace td::content

@@ -1,5 +1,6 @@
 // The hub's offer and prompt panels: the car reward panel and the two rate prompts.
 #include "content/ui/hub_screens.h"
+#include "content/levels/hud_sprites.h"
 #include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/liveops/panel_rate.h"
@@ -63,8 +64,10 @@ GameObject* BuildStarRatePanel(const HubScreenContext& hub) {
     card->gameObject()->GetComponent<Image>()->color = Palette::Sky;
     for (int i = 0; i < 5; ++i) {
         Button* star = MakeButton("Star" + std::to_string(i + 1), card, "", Palette::NightShade,
-                                  {(i - 2) * 150.f, 60}, {130, 130});
-        GameObject* lit = MakePanel("Lit", star->transform(), Palette::Gold, {0, 0}, {110, 110}, false);
+                                  {(i - 2) * 150.f, 60}, {140, 140});
+        ShapeAs(star->GetComponent<Image>(), StarSprite());
+        GameObject* lit = MakePanel("Lit", star->transform(), Palette::Gold, {0, 0}, {140, 140}, false);
+        ShapeAs(lit->GetComponent<Image>(), StarSprite());
         lit->GetComponent<Image>()->raycastTarget = false;
         lit->transform()->SetAsFirstSibling();  // the lit image is the star's first child
         const int stars = i + 1;
