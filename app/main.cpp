@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     }
     td::Log::SetInfoEnabled(!options.quiet);
     if (options.feel) {
+        td::app::InstallPhysicsBackend();  // the probe drives the cars on the real physics
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         return td::feel::PrintCarFeel(stdout);
     }

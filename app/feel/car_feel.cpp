@@ -93,10 +93,11 @@ CarFeel MeasureCarFeel(const content::CarModelData& data, const SOBrunexExtraSet
     f.id = data.id;
     f.name = data.name;
     f.length = data.length;
+    float best = 0.f;
     {
         Probe p(data, tuning);
         // Pull-away at full throttle, until the speed stops rising.
-        float t = 0.f, best = 0.f, since = 0.f;
+        float t = 0.f, since = 0.f;
         while (t < 20.f && since < 1.5f) {
             p.car->vehicleInput = {1.f, 0.f, 0.f, 0.f, 0.f};
             p.Frame();
@@ -109,10 +110,12 @@ CarFeel MeasureCarFeel(const content::CarModelData& data, const SOBrunexExtraSet
                 since += kFrame;
             }
         }
-        f.topSpeed = best;
+    }
+    f.topSpeed = best;
+    {
         // Again, timed to 95% of what it reached.
         Probe q(data, tuning);
-        t = 0.f;
+        float t = 0.f;
         while (t < 20.f && q.Speed() < 0.95f * best) {
             q.car->vehicleInput = {1.f, 0.f, 0.f, 0.f, 0.f};
             q.Frame();

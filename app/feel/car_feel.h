@@ -3,7 +3,7 @@
 // vehicle set-up, the car control with the shipped tuning), drives on a flat test ground on the
 // virtual clock while the probe writes what the finger would give:
 // - pull-away: full throttle from a standstill; the time to 20 km/h and to 95% of top speed;
-// - braking on release: from top speed, the brake rule's values (full brake and handbrake);
+// - braking on release: from 95% of top speed, the brake rule's values (full brake and handbrake);
 //   the distance and time to a standstill and the mean deceleration in g; and on the handbrake
 //   alone, which stays on once the brake rule's second of full brake is over;
 // - steering: full lock at a steady 20 km/h and at top speed; the yaw rate once settled;
@@ -28,7 +28,7 @@ struct CarFeel {
     float topSpeed = 0.f;      // km/h reached
     float zeroTo20 = 0.f;      // s
     float zeroToTop = 0.f;     // s to 95% of top speed
-    float stopDistance = 0.f;  // m from top speed, brake rule's values
+    float stopDistance = 0.f;  // m from 95% of top speed, brake rule's values
     float stopTime = 0.f;      // s
     float brakeG = 0.f;        // mean deceleration while stopping, in g
     float handbrakeG = 0.f;    // the same on the handbrake alone (after the brake's second)
