@@ -718,6 +718,19 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
     }
 }
 
+void BulletPhysicsWorld::SceneUnloaded() {
+    const Impl& w = *impl_;
+    const bool empty = w.bodies.size() == w.freeBodies.size() && w.colliders.size() == w.freeColliders.size() &&
+                       std::none_of(w.vehicles.begin(), w.vehicles.end(), [](const VehicleSlot& v) { return v.vehicle; });
+    if (!empty) return;
+    const btVector3 gravity = w.world.getGravity();
+    const int64_t steps = w.steps;
+    impl_.reset();
+    impl_ = std::make_unique<Impl>(*this);
+    impl_->world.setGravity(gravity);
+    impl_->steps = steps;
+}
+
 void BulletPhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     if (dt <= 0.f) return;

@@ -38,6 +38,10 @@ public:
     PhysicsStats Stats() const override;
 
     void FixedStep(float dt) override;
+    // With nothing left in it after a scene's objects went, the simulation starts afresh (its
+    // broadphase tree and caches shaped by the last scene would steer the next one's contacts),
+    // so a level plays the same whatever was played before it in the process.
+    void SceneUnloaded() override;
 
     struct Impl;
 

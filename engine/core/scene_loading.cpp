@@ -69,6 +69,10 @@ void World::CarryOutLoad(int buildIndex) {
     // Objects destroyed later this frame from the old scene are gone already.
     old.isLoaded = false;
     sceneUnloaded.Invoke(old);
+    for (auto& sys : systems_) sys->SceneUnloaded();
+    // A new scene starts on a whole fixed step, so it plays the same frames (the same physics
+    // steps between the same frames) whatever ran before it in this process.
+    time.fixedAccumulator = 0;
 
     auto fresh = std::make_unique<Scene>();
     fresh->buildIndex = buildIndex;

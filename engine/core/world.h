@@ -26,6 +26,8 @@ public:
     virtual void Render() {}                 // draw (a backend) or nothing (headless)
     virtual void EndOfFrame() {}
     virtual void SceneUnloading(Scene& /*scene*/) {}
+    // After the old scene's objects are gone, before the new scene is built.
+    virtual void SceneUnloaded() {}
 };
 
 struct TimeState {
