@@ -31,6 +31,7 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+#include "support/temp_dir.h"
 
 namespace td::test {
 namespace {
@@ -87,8 +88,9 @@ struct Segment {
 };
 
 TEST(SoundMix, APlayThroughIsHeardInBalance) {
-    const std::string file = ::testing::TempDir() + "tapdrive-mix.raw";
-    std::remove(file.c_str());
+    // A folder of this run's own: test runs of other builds on the machine write their mixes too.
+    const test::TempDir folder;
+    const std::string file = folder.File("tapdrive-mix.raw").string();
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     Services::Reset();
