@@ -27,10 +27,11 @@ constexpr float kStuckDistance = 1.f;
 constexpr float kStuckSeconds = 6.f;
 
 // The screens between two levels, in the order a player who wants the next level taps them:
-// collect the payout, retry a lost level, play an offered hard level, decline the offers.
-const char* const kOnwardButtons[] = {"rejectButton",       "btn_Retry_fail",     "_btnPlayHardLevel",
-                                      "btn_NoAcceleration", "btn_NoThanksReward", "btn_RateLater",
-                                      "btn_RateLaterNew"};
+// pass over a level-up car revealed on the win card, collect the payout, retry a lost level, play
+// an offered hard level, decline the offers.
+const char* const kOnwardButtons[] = {"loseItBtn",          "rejectButton",       "btn_Retry_fail",     "_btnPlayHardLevel",
+                                      "btn_NoAcceleration", "NothxBtn",           "loseBtn",
+                                      "btn_RateLater",      "btn_RateLaterNew"};
 
 GameObject* SteeringControl() { return UiAutomation::Find(content::kSteeringControlName); }
 

@@ -114,6 +114,16 @@ std::vector<float> Fail() {
     return b.Take();
 }
 
+std::vector<float> Turbo() {
+    SoundBuffer b(0.9f);
+    // A rising engine roar under a rush of air.
+    b.Add(Tone{0, 0.8f, 90, 260, Wave::Square, 0.35f, {0.01f, 0.6f, 0.15f}});
+    b.Add(Tone{0, 0.8f, 180, 520, Wave::Triangle, 0.25f, {0.01f, 0.6f, 0.15f}});
+    b.Add(Noise{0, 0.85f, 0.7f, 0.6f, {0.05f, 0.5f, 0.25f}, 13});
+    b.NormalizeLoudness(-16.f);
+    return b.Take();
+}
+
 using Maker = std::function<std::vector<float>()>;
 
 const std::vector<std::pair<std::string, Maker>>& Loops() {
@@ -128,7 +138,7 @@ const std::vector<std::pair<std::string, std::function<std::vector<float>()>>>& 
         {"click", Click},           {"cashCounter", CashCounter}, {"cashAppear", CashAppear},
         {"levelComplete", LevelComplete}, {"confetti", Confetti},   {"coinPickup", CoinPickup},
         {"carAlarm", CarAlarm},     {"crash", Crash},             {"fail", Fail},
-        {"brake", Brake},
+        {"brake", Brake},             {"turbo", Turbo},
     };
     return makers;
 }

@@ -11,6 +11,7 @@
 //   "crash"          a hit: a dull thump with some crunch
 //   "fail"           a level lost: a falling wah-wah
 //   "brake"          the brakes biting: a hiss with a squeak
+//   "turbo"          the level turbo: a rising roar under a rush of air
 // and the loops (played looping, their pitch and volume set by who plays them):
 //   "musicMenu", "musicDrive"  the menu's and the driving's music (app/sounds/music_loops.h)
 //   "engine", "tyreSqueal"     the car (app/sounds/car_sounds.h)

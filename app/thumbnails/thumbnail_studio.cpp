@@ -10,8 +10,10 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/hidden_context.h"
 #include "backends/stb/png_write.h"
+#include "content/config/car_catalogue_config.h"
 #include "content/levels/car_models.h"
 #include "content/levels/steering_wheels.h"
+#include "content/ui/reward_cars.h"
 #include "engine/core/world.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -27,6 +29,8 @@ using content::CarModelData;
 
 // Each picture is drawn at twice its size and averaged down, for smooth edges.
 constexpr int kSupersample = 2;
+// The reward cars' pictures, shown large on the reward screens.
+constexpr int kRewardPictureSize = 600;
 
 // A lit, empty stage with one camera. Every shot is drawn twice, over black and over white: what
 // the background shows through gives each pixel's coverage, so pictures come out transparent.
@@ -222,6 +226,60 @@ bool RenderSteer(Studio& studio, Writer& out, const content::SteeringWheelData& 
     return ok;
 }
 
+// The reward cars' pictures: the car in full colour from the front, the classic layout's view
+// from its side, and the locked silhouette (the full picture's shape, one dark colour).
+bool RenderRewardCar(Studio& studio, Writer& out, const CarModelData& car) {
+    CarModel model = content::BuildCarModel(car, nullptr);
+    model.brakeLights->SetActive(false);
+    model.bodyMaterial->CopyPropertiesFromMaterial(*content::CarColorMaterial(car, 0));
+    const Vector3 centre{0, car.height * 0.45f, 0};
+    const float radius = 0.5f * std::sqrt(car.length * car.length + car.width * car.width + car.height * car.height);
+    const std::vector<uint8_t> full = studio.Frame(centre, radius * 1.02f, {-1.f, 0.5f, 1.2f});
+    const std::vector<uint8_t> side = studio.Frame(centre, radius * 1.02f, {-1.f, 0.3f, -0.35f});
+    std::vector<uint8_t> locked = full;
+    for (size_t i = 0; i + 3 < locked.size(); i += 4) {
+        locked[i] = 64;
+        locked[i + 1] = 74;
+        locked[i + 2] = 118;
+    }
+    bool ok = out.Png(content::RewardCarPicturePath(car.id, "Full"), full);
+    ok = out.Png(content::RewardCarPicturePath(car.id, "Classic"), side) && ok;
+    ok = out.Png(content::RewardCarPicturePath(car.id, "Locked"), locked) && ok;
+    DestroyImmediate(model.root);
+    return ok;
+}
+
+// In a world of their own, at their own size: the reward screens show them large.
+bool RenderRewardPictures(const std::string& outputDir, const std::vector<CarModelData>& cars) {
+    const auto catalogue = content::LoadCarCatalogue();
+    if (!catalogue || catalogue->empty()) return false;
+    std::vector<int32_t> ids = catalogue->FillRewardCars();
+    for (int32_t id : catalogue->LevelRewardCars()) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    World world(World::Options{false});
+    Studio studio;
+    std::string error;
+    if (!studio.Open(kRewardPictureSize, error)) {
+        Log::Error("Thumbnails: no OpenGL context for the reward pictures: ", error);
+        return false;
+    }
+    Writer out(outputDir, kRewardPictureSize);
+    bool ok = true;
+    for (int32_t id : ids) {
+        const auto car = std::find_if(cars.begin(), cars.end(), [id](const CarModelData& c) { return c.id == id; });
+        if (car == cars.end()) {
+            Log::Error("Thumbnails: reward car ", id, " has no model");
+            ok = false;
+            continue;
+        }
+        ok = RenderRewardCar(studio, out, *car) && ok;
+    }
+    studio.Close();
+    Log::Info("Thumbnails: ", out.written(), " reward pictures written under ", outputDir);
+    return ok;
+}
+
 }  // namespace
 
 int RenderThumbnails(const std::string& outputDir, int size) {
@@ -243,6 +301,7 @@ int RenderThumbnails(const std::string& outputDir, int size) {
     ok = RenderSteer(studio, out, steers.turbo, content::TurboSteeringWheelPicturePath()) && ok;
     studio.Close();
     Log::Info("Thumbnails: ", out.written(), " files written under ", outputDir);
+    ok = RenderRewardPictures(outputDir, cars) && ok;
     return ok ? 0 : 1;
 }
 

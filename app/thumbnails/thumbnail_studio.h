@@ -7,7 +7,9 @@
 //   CarData/Car<id>/Wheel/<slot>.png     each wheel set on the car, close up
 //   CarData/Car<id>/Spoiler/<slot>.png   the car's tail with each spoiler
 //   SteerData/Steer<id>.png, SteerData/Turbo.png   the steering-wheel pictures
-// Pictures are square, `size` pixels, with a transparent background. Needs a display (under
+//   RewardCars/Car<id>/Full|Classic|Locked.png     the reward cars (content/ui/reward_cars.h),
+//                                                  600 pixels
+// Pictures are square, `size` pixels unless said, with a transparent background. Needs a display (under
 // none, run it through tests/gl_run.sh).
 #include <string>
 

@@ -12,16 +12,15 @@ namespace {
 
 constexpr int kSize = 128;
 
-// `inside(x, y)` gives a signed distance in pixels (negative inside) for x, y in -1..1 scaled by
-// half the size; a one-pixel ramp smooths the edge.
-SpriteHandle Draw(const char* name, const std::function<float(float, float)>& distance) {
+// `alpha(x, y)` gives the coverage 0..1 for x, y in -1..1 (y up).
+SpriteHandle Paint(const char* name, const std::function<float(float, float)>& alphaAt) {
     auto pixels = std::make_shared<std::vector<uint8_t>>(kSize * kSize * 4);
     const float half = kSize / 2.f;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             // Rows run from the top: flip so that +y is up in the shape's own terms.
             const float px = (x + 0.5f - half) / half, py = (half - (y + 0.5f)) / half;
-            const float alpha = std::clamp(0.5f - distance(px, py) * half, 0.f, 1.f);
+            const float alpha = std::clamp(alphaAt(px, py), 0.f, 1.f);
             uint8_t* p = pixels->data() + (y * kSize + x) * 4;
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(alpha * 255.f));
@@ -32,6 +31,13 @@ SpriteHandle Draw(const char* name, const std::function<float(float, float)>& di
     sprite->width = sprite->height = kSize;
     sprite->pixels = std::move(pixels);
     return sprite;
+}
+
+// `distance(x, y)` gives a signed distance (negative inside) for x, y in -1..1 scaled by half the
+// size; a one-pixel ramp smooths the edge.
+SpriteHandle Draw(const char* name, const std::function<float(float, float)>& distance) {
+    const float half = kSize / 2.f;
+    return Paint(name, [&](float x, float y) { return 0.5f - distance(x, y) * half; });
 }
 
 }  // namespace
@@ -56,6 +62,18 @@ SpriteHandle HeartSprite() {
         return f * 0.35f;
     });
     return heart;
+}
+
+SpriteHandle GlowSprite() {
+    // Twelve soft rays over a soft round glow, both fading out towards the rim.
+    static const SpriteHandle glow = Paint("Glow", [](float x, float y) {
+        const float r = std::hypot(x, y);
+        if (r >= 1.f) return 0.f;
+        const float fade = (1.f - r) * (1.f - r);
+        const float rays = 0.5f + 0.5f * std::cos(12.f * std::atan2(y, x));
+        return fade * (0.35f + 0.65f * rays * rays);
+    });
+    return glow;
 }
 
 }  // namespace td::content

@@ -10,5 +10,7 @@ SpriteHandle RingSprite();
 SpriteHandle HeartSprite();
 // A five-pointed star, point up (ratings, reward shines).
 SpriteHandle StarSprite();
+// A soft glow with twelve rays fading to the rim (behind a prize).
+SpriteHandle GlowSprite();
 
 }  // namespace td::content

@@ -1,11 +1,13 @@
 #include "content/levels/level_course.h"
 
+#include "content/levels/coin_effects.h"
 #include "content/levels/course_builder.h"
 #include "content/levels/environment_builder.h"
 #include "content/levels/hazard_builders.h"
 #include "content/levels/level_hud.h"
 #include "content/levels/level_loader.h"
 #include "content/levels/player_cars.h"
+#include "content/levels/turbo_hud.h"
 #include "game/driving/on_boarding_controller.h"
 #include "game/driving/parking_gate.h"
 #include "game/flow/game_play.h"
@@ -57,10 +59,11 @@ void BuildTemplates(GamePlay& play, const LevelHud& hud) {
     GameObject* holder = GameObject::Create("Levels");
     const int count = play.maxLevels > 0 ? play.maxLevels : 22;
     play.allLevels.clear();
+    GameObject* coinBurst = BuildCoinBurstTemplate(holder->transform());
     for (int id = 1; id <= count; ++id) {
         LevelLoadResult loaded = LoadLevelFile(id);
         const LevelData level = loaded.level ? *loaded.level : FallbackLevel(id);
-        GameObject* root = BuildCourse(level, holder->transform());
+        GameObject* root = BuildCourse(level, holder->transform(), coinBurst);
         AddTutorial(root, level, hud);
         play.allLevels.push_back(root);
     }
@@ -130,6 +133,7 @@ std::vector<CarModel> BuildLevelCourse(GamePlay& play, const ContentAssets& asse
     const LevelHud hud = BuildLevelHud(play);
     BuildTemplates(play, hud);
     BuildCarCamera(play);
+    BuildLevelTurbo(play, assets, hud);
     play.playerCars.clear();
     std::vector<CarModel> models;
     for (GameObject* car : BuildPlayerCars(LoadCarModels(), assets.tuning, &models)) play.playerCars.push_back(car);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/levels/coin_effects.h"
 #include "content/levels/hud_sprites.h"
 #include "content/ui/ui_kit.h"
 #include "game/driving/brake_lights.h"
@@ -146,6 +147,8 @@ void BuildCoinCounter(GamePlay& play) {
     Image* icon = MakeImage("CoinIcon", counter->transform(), Palette::Gold, {-80, 0}, {80, 80});
     Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading * 0.9f, Palette::White, {45, 0},
                             {160, 100});
+    AddCounterPulse(icon->gameObject());
+    AddCounterPulse(count->gameObject());
     // The flying icon, copied per pickup.
     GameObject* templates = GameObject::CreateUI("Templates", canvas->transform());
     templates->SetActive(false);

@@ -1,7 +1,9 @@
 // The hub's end-of-level screen: the win-screen backgrounds, the final verdict, and the four
 // dialogues the screen manager switches between.
 #include "content/ui/hub_screens.h"
+#include "content/ui/level_up_reward.h"
 #include "content/ui/ui_kit.h"
+#include "game/driving/rv_acceleration.h"
 #include "game/liveops/s_ads.h"
 #include "game/rewards/final_grading_text.h"
 #include "game/ui/click_sound.h"
@@ -119,15 +121,12 @@ void BuildCompleteDialogue(const HubScreenContext& hub, Transform* screen) {
     collect->onClick.AddPersistent<UiManager>(ui, "_OnRestart", [](UiManager& u) { u._OnRestart(true); });
     ui->rejectButton = collect;
 
-    // The cash burst shown while the payout counts up.
-    GameObject* burst = MakeGroup("cashParticles", t, false);
-    const Vector2 coins[] = {{-330, 250}, {-250, 110}, {260, 250}, {330, 100}, {-120, 300}, {140, 310}};
-    int n = 0;
-    for (const Vector2& at : coins) {
-        GameObject* coin = MakePanel("Coin" + std::to_string(n++), burst->transform(), Palette::Gold, at, {56, 56});
-        coin->GetComponent<Image>()->raycastTarget = false;
-    }
-    ui->cashParticles = burst;
+    // The cash burst shown while the payout counts up: showing it sets off the coins that fly
+    // into the cash counter (payout_coin_burst.cpp).
+    ui->cashParticles = MakeGroup("cashParticles", t, false);
+
+    // Last, so that its reveal covers the dialogue's controls.
+    BuildLevelUpReward(hub, t, track->GetComponent<Image>(), fillImage);
 }
 
 void BuildFailDialogue(const HubScreenContext& hub, Transform* screen) {
@@ -170,18 +169,25 @@ void BuildHardLevelPanel(const HubScreenContext& hub, Transform* screen) {
     ui->_btnSkipHardLevel = skip;
 }
 
-// The acceleration offer; its video is requested under the car reward's name, as the offer does.
+// The acceleration offer: a video for a turbo at the start of the next level, or pass.
 void BuildAccelerationPanel(const HubScreenContext& hub, Transform* screen) {
     UiManager* ui = hub.ui;
     GameObject* card = MakeCard("AccelerationRVPanel", screen, Palette::Card, kChoiceCardSize, "TURBO START!", Palette::Gold,
                                 "Watch a video and start the next level with a boost.");
     Transform* t = card->transform();
+    auto* offer = card->AddComponent<RVAcceleration>();
     Button* claim = MakeButton("btn_ClaimAcceleration", t, "WATCH AD", Palette::Orange, {0, -30}, kWideButton);
-    BindRewardedVideo(claim, hub.ads, RewardNames::reward_vehicle_claimed);
+    claim->onClick.Bind(offer, "ClaimReward", &RVAcceleration::ClaimReward);
     Button* decline = MakeButton("btn_NoAcceleration", t, "NO THANKS", Palette::Gray, {0, -245}, kWideButton);
+    decline->onClick.Bind(offer, "LoseItAcceleration", &RVAcceleration::LoseItAcceleration);
     decline->onClick.Bind(ui, "OnCancelAcceleration", &UiManager::OnCancelAcceleration);
-    ClickSound::AddTo(claim);
-    ClickSound::AddTo(decline);
+    GameObject* notice = MakePanel("noAdTxt", t, Palette::Pink, {0, 110}, {760, 76}, false);
+    MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White, {0, 0},
+              {740, 70});
+    notice->GetComponent<Image>()->raycastTarget = false;
+    offer->_claimButton = claim->gameObject();
+    offer->_loseButton = decline->gameObject();
+    offer->noAdTxt = notice;
     ui->ui_AccelerationPanel = card;
 }
 

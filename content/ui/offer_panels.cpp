@@ -1,7 +1,10 @@
 // The hub's offer and prompt panels: the car reward panel and the two rate prompts.
+#include "content/ui/fill_reward_panel.h"
 #include "content/ui/hub_screens.h"
 #include "content/levels/hud_sprites.h"
 #include "content/ui/liveops_screens.h"
+#include "content/ui/payout_coin_burst.h"
+#include "content/ui/reward_cars.h"
 #include "content/ui/ui_kit.h"
 #include "game/liveops/panel_rate.h"
 #include "game/liveops/s_ads.h"
@@ -28,22 +31,6 @@ GameObject* MakePrompt(const std::string& name, Transform* parent, const std::st
 }
 
 Transform* CardOf(GameObject* prompt) { return prompt->transform()->Find("Card"); }
-
-// The car fill reward: offered after the payout while a reward car is still unclaimed.
-void BuildRewardPanel(const HubScreenContext& hub) {
-    GameObject* panel = MakePrompt("ui_RewardPanel", hub.canvas, "NEW CAR!", "Your new ride is ready. Claim it now!",
-                                   {920, 1000});
-    Transform* card = CardOf(panel);
-    GameObject* track = MakePanel("RewardTrack", card, Palette::Night, {0, 60}, {700, 60});
-    MakePanel("RewardFill", track->transform(), Palette::Green, {0, 0}, {700, 60});
-    Button* claim = MakeButton("btn_ClaimReward", card, "CLAIM", Palette::Orange, {0, -150}, kWideButton);
-    BindRewardedVideo(claim, hub.ads, RewardNames::reward_vehicle_claimed);
-    Button* decline = MakeButton("btn_NoThanksReward", card, "NO THANKS", Palette::Gray, {0, -340}, {520, 120});
-    decline->onClick.Bind(hub.ui, "OnCancleReward", &UiManager::OnCancleReward);
-    ClickSound::AddTo(claim);
-    ClickSound::AddTo(decline);
-    hub.ui->ui_RewardPanel = panel;
-}
 
 // Five gold stars over the rate buttons.
 void MakeStars(Transform* card, float y) {
@@ -105,8 +92,9 @@ void BuildRatePanels(const HubScreenContext& hub) {
 }  // namespace
 
 void BuildOfferPanels(const HubScreenContext& hub) {
-    BuildRewardPanel(hub);
+    BuildFillRewardPanel(hub, FillRewardCars(*hub.assets));
     BuildRatePanels(hub);
+    BuildPayoutCoinBurst(hub);
 }
 
 }  // namespace td::content::ui

@@ -128,6 +128,12 @@ void CarController::StopCar(bool toggle) {
 void CarController::EnableLevelTurbo() {
     const float multiplier = _extraSettings ? _extraSettings->LevelTurboMultiplier : SOBrunexExtraSettings{}.LevelTurboMultiplier;
     straightCarSpeed *= multiplier;
+    // The boost reaches the car: a higher top speed and a stronger pull, for the rest of this
+    // car object's level (the level scene builds its cars anew every level).
+    if (VehicleController* car = vehicle()) {
+        car->topSpeed *= multiplier;
+        car->maxEngineTorque *= multiplier;
+    }
 }
 
 void CarController::DeleteAllPlayerPrefs() { PlayerPrefs::DeleteAll(); }

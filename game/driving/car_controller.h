@@ -71,7 +71,8 @@ public:
     void StopCar(bool toggle);
     // The hit switch on; every other pending schedule cancelled.
     void EnableCollision();
-    // The level turbo: straightCarSpeed x LevelTurboMultiplier.
+    // The level turbo: straightCarSpeed, the vehicle's top speed and its engine torque, each x
+    // LevelTurboMultiplier.
     void EnableLevelTurbo();
     // Debug control: deletes every key of the player's store.
     void DeleteAllPlayerPrefs();

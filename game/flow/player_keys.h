@@ -76,6 +76,8 @@ inline const IntKey RawardCarIndex{"RawardCarIndex", 0};
 IntKey CarClaimed(int32_t index);
 // 1 once the first, free turbo has been used.
 inline const IntKey AlreadyBoughtTurbo{"alreadyBoughtTurbo", 0};
+// 1 while the acceleration offer's boost waits for the next level to start.
+inline const IntKey AccelerationBoost{"accelerationBoost", 0};
 // Local date and time of the last daily reward, in the platform's default date-time text.
 inline const TextKey DateLastVipReward{"date_last_vip_reward", ""};
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 
+#include "game/driving/rv_acceleration.h"
 #include "game/flow/game_manager.h"
 #include "game/garage/car_selection.h"
 #include "game/liveops/analytics_controller.h"
+#include "game/rewards/fill_reward.h"
 #include "game/ui/ui_manager.h"
 #include "game/vehicle_shop/vehicle_selection.h"
 #include "platform/log.h"
@@ -59,8 +61,31 @@ void LogAbsentTarget(std::string_view reward, std::string_view target) {
     Log::Error(Name, "reward \"", reward, "\": its target ", target, " is absent; nothing paid");
 }
 
-void GrantGetExtraAds() { LogAbsentTarget(RewardNames::GetExtraAds, "FillReward.GetExtraCallBack"); }
-void GrantRewardVehicleClaimed() { LogAbsentTarget(RewardNames::reward_vehicle_claimed, "FillReward.OnVideoWatched"); }
+// The car fill reward's panel: the registered one, else the scene's (it registers when it first
+// opens).
+FillReward* FillRewardPanel() {
+    if (FillReward* panel = FillReward::ins.get()) return panel;
+    return FindObjectOfType<FillReward>(true);
+}
+
+void GrantGetExtraAds() {
+    if (FillReward* panel = FillRewardPanel()) {
+        panel->GetExtraCallBack();
+    } else {
+        LogAbsentTarget(RewardNames::GetExtraAds, "FillReward.GetExtraCallBack");
+    }
+}
+
+// The panel stores the claim whether it is shown or hidden.
+void GrantRewardVehicleClaimed() {
+    if (FillReward* panel = FillRewardPanel()) {
+        panel->OnVideoWatched();
+    } else {
+        LogAbsentTarget(RewardNames::reward_vehicle_claimed, "FillReward.OnVideoWatched");
+    }
+}
+
+void GrantRvAcceleration() { RVAcceleration::GrantBoost(); }
 void GrantCarSelection() {
     if (CarSelection* cars = CarSelection::ins.get()) cars->OnVideoWatched();
     else LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched");
@@ -89,7 +114,7 @@ struct RewardRoute {
     void (*grant)();
 };
 
-constexpr std::array<RewardRoute, 12> DispatchTable{{
+constexpr std::array<RewardRoute, 13> DispatchTable{{
     {RewardNames::coin3x, &GrantCoin3x},
     {RewardNames::gameplay_skip_level, &GrantGameplaySkipLevel},
     {RewardNames::onfail_skip_level, &GrantOnFailSkipLevel},
@@ -102,6 +127,7 @@ constexpr std::array<RewardRoute, 12> DispatchTable{{
     {RewardNames::steer_newSelection_unlock, &GrantSteerSelection},
     {RewardNames::shop_vehicle_unlock, &GrantShopVehicle},
     {RewardNames::shop_vehicle_cutomization_unlock, &GrantShopCustomization},
+    {RewardNames::rv_acceleration, &GrantRvAcceleration},
 }};
 
 const RewardRoute* FindRoute(std::string_view name) {

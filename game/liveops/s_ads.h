@@ -33,6 +33,8 @@ inline constexpr std::string_view spoiler_newSelection_unlock = "spoiler_newSele
 inline constexpr std::string_view steer_newSelection_unlock = "steer_newSelection_unlock";
 inline constexpr std::string_view shop_vehicle_unlock = "shop_vehicle_unlock";
 inline constexpr std::string_view shop_vehicle_cutomization_unlock = "shop_vehicle_cutomization_unlock";
+// The acceleration offer's own video: the next level starts with a turbo.
+inline constexpr std::string_view rv_acceleration = "rv_acceleration";
 }  // namespace RewardNames
 
 class S_Ads : public Behaviour {

@@ -16,6 +16,7 @@
 #include "game/liveops/analytics_controller.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "game/rewards/economy_manager.h"
+#include "game/rewards/fill_reward.h"
 #include "game/rewards/final_grading_text.h"
 #include "game/ui/number_format.h"
 #include "game/ui/setting_checker.h"
@@ -334,9 +335,8 @@ Sequence UiManager::WaitBeforeClearScreen(int noOfCoins, float duration) {
 
 bool UiManager::RewardCarUnclaimed() const {
     if (!ui_RewardPanel) return false;
-    // Hook point: ask the panel's FillReward component (CheckAllCarUnlocked()) once the car fill
-    // reward exists. Until then the panel carries no such component, and no reward car is offered.
-    return false;
+    const FillReward* reward = ui_RewardPanel->GetComponent<FillReward>();
+    return reward && reward->CheckAllCarUnlocked();
 }
 
 void UiManager::RouteAfterPayout() {

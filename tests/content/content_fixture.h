@@ -111,9 +111,15 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return ActiveScene() == 2 && State() == GameStates::Ready && !Shown("loading"); }))
             << "no playable level after boot";
     }
-    // After a level's exit: waits until the next level scene is in and ready.
+    // After a level's exit: waits until the next level scene is in and ready. A reward car
+    // offered after the payout is declined, as a player moving on would.
     void WaitForNextLevel() {
-        ASSERT_TRUE(RunUntil([&] { return Shown("loading2"); }, 10)) << "the next level never started loading";
+        ASSERT_TRUE(RunUntil([&] {
+            for (const char* decline : {"NothxBtn", "loseBtn"}) {
+                if (Shown(decline)) UiAutomation::Tap(decline);
+            }
+            return Shown("loading2");
+        }, 10)) << "the next level never started loading";
         ASSERT_TRUE(RunUntil([&] { return !Shown("loading2") && State() == GameStates::Ready; }, 10))
             << "the next level never became playable";
     }

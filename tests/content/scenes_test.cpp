@@ -108,7 +108,7 @@ TEST_F(ScenesTest, EveryDialogueCanBeTappedOnAPortraitPhone) {
         {{"ui_LevelComplete", "FailDialogue"}, {"btn_SkipLevel_fail", "btn_Retry_fail"}},
         {{"ui_LevelComplete", "HardLevelPanel"}, {"_btnPlayHardLevel", "_btnSkipHardLevel"}},
         {{"ui_LevelComplete", "AccelerationRVPanel"}, {"btn_ClaimAcceleration", "btn_NoAcceleration"}},
-        {{"ui_RewardPanel"}, {"btn_ClaimReward", "btn_NoThanksReward"}},
+        {{"ui_RewardPanel"}, {"claimBtn", "loseBtn"}},
         {{"rateUsPanel"}, {"btn_RateNow", "btn_RateLater"}},
         {{"NewrateUsPanel"}, {"Star1", "Star3", "Star5", "BtnSure", "BtnLater"}},
         {{"SettingsPanel"}, {"SoundToggle", "VibrationToggle", "btn_CloseSettings"}},

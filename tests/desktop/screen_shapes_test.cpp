@@ -224,7 +224,7 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     // The bonus levels' coin counter is placed on every level, shown on bonus ones: shown here.
     if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(true);
     ExpectLaidOut("the menu", {"SteeringControl", "settingsBtn", "skipButton", "CarSelectionButton", "levelNo",
-                               "CashFrame", "Health", "CoinCounter", "Gear"});
+                               "CashFrame", "Health", "CoinCounter", "Gear", "btnTurbo"});
 
     ASSERT_TRUE(UiAutomation::Tap("settingsBtn").ok());
     ExpectLaidOut("the settings", {"SoundToggle", "VibrationToggle", "btn_CloseSettings"});
@@ -234,7 +234,7 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
     world.RunFrames(30);
     ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
-    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear"});
+    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear", "btnTurbo"});
     UiAutomation::Release();
 
     GameManager::instance->LevelComplete(2.f, true, true);
@@ -243,6 +243,11 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ExpectLaidOut("the win card", {"buttonMultiplier", "rejectButton", "collectCoinsTxt"});
 
     ASSERT_TRUE(UiAutomation::Tap("rejectButton").ok());
+    // After the payout the car fill reward offers a car (the classic layout: claim or lose it).
+    ASSERT_TRUE(RunUntil([] { return UiAutomation::Find("loseBtn")->activeInHierarchy(); }, 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the reward offer", {"claimBtn", "loseBtn"});
+    ASSERT_TRUE(UiAutomation::Tap("loseBtn").ok());
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
     world.RunFrames(20);

@@ -150,6 +150,9 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
         game.Seconds(0.55);
         segments.push_back({"payout ticks", game.Now(), 0.9});
         game.Seconds(1.0);
+        // The reward car offered after the payout, passed over.
+        ASSERT_TRUE(game.Until([] { return Shown("loseBtn"); }, 5));
+        ASSERT_TRUE(UiAutomation::Tap("loseBtn").ok());
 
         ASSERT_TRUE(game.Until(LevelReady, 15)) << "the next level never became playable";
         game.Seconds(0.5);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/thumbnails/thumbnail_studio.h"
+#include "content/config/car_catalogue_config.h"
 #include "content/levels/car_models.h"
 #include "content/levels/steering_wheels.h"
 #include "engine/core/world.h"
@@ -43,14 +44,39 @@ TEST(ThumbnailStudio, RendersEveryGaragePictureFromTheModels) {
 
     size_t cars = 0;
     size_t steers = 0;
+    std::vector<int32_t> rewardCars;
     {
         World world;
         cars = content::LoadCarModels().size();
         steers = content::LoadSteeringWheels().steers.size();
+        rewardCars = content::LoadCarCatalogue()->FillRewardCars();  // the level-up cars are the same
     }
     size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path())) files += entry.is_regular_file();
-    EXPECT_EQ(files, cars * 20 + steers + 1) << "per car 5 materials and 15 pictures; each steering wheel and the turbo";
+    EXPECT_EQ(files, cars * 20 + steers + 1 + rewardCars.size() * 3)
+        << "per car 5 materials and 15 pictures; each steering wheel and the turbo; 3 per reward car";
+
+    // A reward car in full colour, from the side, and as its silhouette: the full picture's shape
+    // in one colour.
+    ASSERT_FALSE(rewardCars.empty());
+    const std::filesystem::path reward = out.Path() / "RewardCars" / ("Car" + std::to_string(rewardCars.front()));
+    const Texture2D full = ReadPicture(reward / "Full.png");
+    const Texture2D locked = ReadPicture(reward / "Locked.png");
+    EXPECT_GT(full.width, 64) << "drawn large for the reward screens";
+    EXPECT_GT(Opaque(full), full.width * full.height / 8);
+    EXPECT_GT(Differing(full, ReadPicture(reward / "Classic.png")), full.width * full.height / 20) << "another view";
+    ASSERT_EQ(locked.pixels.size(), full.pixels.size());
+    int shapeDiffers = 0, otherColours = 0;
+    for (size_t i = 0; i + 3 < locked.pixels.size(); i += 4) {
+        shapeDiffers += locked.pixels[i + 3] != full.pixels[i + 3];
+        if (locked.pixels[i + 3] > 0) {
+            otherColours += locked.pixels[i] != locked.pixels[0] || locked.pixels[i + 1] != locked.pixels[1] ||
+                            locked.pixels[i + 2] != locked.pixels[2];
+        }
+    }
+    EXPECT_EQ(shapeDiffers, 0) << "the silhouette has the car's shape";
+    EXPECT_EQ(otherColours, 0) << "in one colour";
+    EXPECT_GT(Differing(full, locked), Opaque(full) / 2) << "and none of its colours";
 
     for (size_t id = 0; id < cars; ++id) {
         SCOPED_TRACE("car " + std::to_string(id));
