@@ -5,6 +5,7 @@
 #include "game/driving/camera_settings.h"
 #include "game/flow/game_play.h"
 #include "game/garage/car_selection.h"
+#include "game/ui/font_color_setting.h"
 #include "platform/log.h"
 
 namespace td::content {
@@ -132,6 +133,10 @@ void BuildGarage(GamePlay& play, const ContentAssets& assets, const std::vector<
     hub->healthUI = play.health;
     hub->coinsUI = play.coinCanvas;
     hub->gear = play.gear;
+    // The gear selector clicks only while this garage is closed.
+    if (auto* selector = play.gear ? play.gear->GetComponent<FontColorSetting>() : nullptr) {
+        selector->garageCanvas = canvas->GetComponent<Canvas>();
+    }
     if (Image* steering = play.steeringImg) {
         hub->steerImage = steering->gameObject();
         hub->hudCanvas = steering->canvas();
