@@ -128,8 +128,11 @@ void BuildRoad(const LevelData& level, Transform* parent) {
         AddLineMarks(kerbs, Offset(path, -side * kKerbWidth / 2.f, side), kKerbWidth, 0.01f, 0.005f, drop ? kStripeLength : 0.f);
     AddMesh(rt, "Kerbs", Mesh::Composite("kerbs", kerbs[0]), kerb);
     if (!kerbs[1].empty()) AddMesh(rt, "KerbStripes", Mesh::Composite("kerb stripes", kerbs[1]), stripeDark);
+    // The centre line stops at a parking bay's mouth.
+    float dashesEnd = path.length() - 1.f;
+    if (level.finishStyle == FinishStyle::Bay) dashesEnd = std::min(dashesEnd, path.Nearest(level.finishPosition) - level.finishSize.z / 2.f - 0.5f);
     std::vector<Mesh::Part> dashes;
-    for (float s = kDashPeriod / 2.f; s + kDashLength / 2.f < path.length() - 1.f; s += kDashPeriod) {
+    for (float s = kDashPeriod / 2.f; s + kDashLength / 2.f < dashesEnd; s += kDashPeriod) {
         const CourseSample c = path.At(s);
         dashes.push_back(Part(PrimitiveType::Cube, c.position + Vector3{0, 0.005f, 0}, {0.18f, 0.01f, kDashLength}, {0, YawOf(c.tangent), 0}));
     }

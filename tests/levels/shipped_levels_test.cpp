@@ -45,6 +45,13 @@ TEST(ShippedLevels, AllLoadAndTogetherUseEveryHazardAndEnvironment) {
         if (id > 3) {
             EXPECT_TRUE(level.path.SharpestTurn(40.f) >= 60.f || level.path.HasS(30.f)) << id;
         }
+        // A hazard that waits for the player is still asleep while the car stands on its start
+        // mark, so it meets the player however long the level stood before the first touch.
+        for (const content::HazardData& h : level.hazards) {
+            if (h.wake > 0.f) {
+                EXPECT_GT(Vector3::Distance(h.position, level.startPosition), h.wake + 3.f) << id;
+            }
+        }
         // Only the first level teaches with its gate.
         bool tutorial = false;
         for (const content::HazardData& h : level.hazards) tutorial = tutorial || h.tutorial;
