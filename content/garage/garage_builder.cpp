@@ -14,7 +14,7 @@ namespace {
 
 using namespace ui;
 
-constexpr int kGarageCanvasOrder = 8;  // over the level's HUD, under the persistent screens
+constexpr int kGarageCanvasOrder = 12;  // over the level's HUD and the persistent game canvas
 constexpr float kTop = 960;            // the reference screen's top edge, from its centre
 constexpr float kTabWidth = 200, kTabGap = 10;
 
@@ -65,7 +65,11 @@ void BuildSharedControls(SelectionUI& hub, Transform* screen) {
 // The top bar: back (HideUI(true), BackToGame(), CloseGarage() in this order) and the title.
 void BuildTopBar(SelectionUI& hub, Transform* screen) {
     MakePanel("TopBar", screen, Palette::NightShade, {0, kTop - 90}, {1060, 150});
-    hub.titleTxt = MakeLabel("titleTxt", screen, "GARAGE", TypeSize::Heading, Palette::Gold, {60, kTop - 90}, {600, 120});
+    hub.titleTxt = MakeLabel("titleTxt", screen, "GARAGE", TypeSize::Heading, Palette::Gold, {-40, kTop - 90}, {380, 120});
+    GameObject* cash = MakePanel("CashFrame", screen, Palette::Gold, {330, kTop - 90}, {360, 110});
+    MakeLabel("CashSign", cash->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {70, 90});
+    hub.cashTxt = MakeLabel("garageCashTxt", cash->transform(), "0", TypeSize::Body, Palette::Ink, {30, 0}, {260, 100},
+                            TextAlignment::Right);
     Button* back = MakeButton(kGarageBackButtonName, screen, "BACK", Palette::Sky, {-400, kTop - 90}, {220, 110},
                               TypeSize::Body);
     back->onClick.AddPersistent<SelectionUI>(&hub, "HideUI", [](SelectionUI& h) { h.HideUI(true); });

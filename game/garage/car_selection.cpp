@@ -145,6 +145,7 @@ void CarSelection::BuyWithCash(int32_t price) {
         if (!purchase.Commit()) Log::Error("CarSelection: the purchase of car ", tile->id, " was not stored");
     }
     if (UiManager* ui = UiManager::instance) ui->UpdateCashUI();
+    if (SelectionUI* hub = SelectionUI::ins) hub->UpdateCashText();
     tile->UpdateMyLockStatus();
     UpdateTickMark(current_InUse());
 }

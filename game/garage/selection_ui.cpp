@@ -7,6 +7,7 @@
 #include "game/flow/level_manager.h"
 #include "game/garage/car_selection.h"
 #include "game/garage/stored_index.h"
+#include "game/ui/number_format.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/zk_haptic_feed_back.h"
@@ -213,6 +214,12 @@ void SelectionUI::OpenGarage(int tab) {
     if (Canvas* hud = hudCanvas) hud->SetEnabled(false);
     HideUI(false);
     SteeringUI(false);
+    UpdateCashText();
+    if (UiManager* ui = UiManager::instance) {
+        GameObject* skip = ui->skipButton;
+        skipWasShown = skip && skip->activeSelf();
+        SetActive(ui->skipButton, false);
+    }
     GamePlay* play = GamePlay::instance;
     if (play) play->DeactivateUI();
     // The views stand around the car in use, wherever the level put it.
@@ -238,6 +245,7 @@ void SelectionUI::ShowTab(int tab) {
 void SelectionUI::CloseGarage() {
     if (Canvas* canvas = GarageCanvas(*this)) canvas->SetEnabled(false);
     if (Canvas* hud = hudCanvas) hud->SetEnabled(true);
+    if (UiManager* ui = UiManager::instance; ui && skipWasShown) SetActive(ui->skipButton, true);
     if (CameraSettings* camera = iapCam) {
         if (auto* follow = camera->GetComponent<FollowCamera>()) follow->SetEnabled(true);
         camera->OnChangeTab(-1);  // the follow camera takes the car in use again
@@ -247,6 +255,18 @@ void SelectionUI::CloseGarage() {
         if (GameObject* model = play->CarAt(current_Car()))
             if (auto* settings = model->GetComponent<CarSettings>()) settings->FeedCamera();
     }
+}
+
+void SelectionUI::Update() {
+    if (!IsShown()) return;
+    cashRefreshIn -= Time::deltaTime();
+    if (cashRefreshIn > 0.f) return;
+    cashRefreshIn = kCashRefreshPeriod;
+    UpdateCashText();
+}
+
+void SelectionUI::UpdateCashText() {
+    if (Text* cash = cashTxt) cash->text = FormatN0(Keys::CurrentCash.Get());
 }
 
 void SelectionUI::PlayUnlockConfetti() {

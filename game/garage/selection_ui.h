@@ -69,8 +69,14 @@ public:
     Ref<GameObject> cameraViews;
     // The level HUD's canvas (hidden while the garage is shown) and the unlock confetti.
     Ref<Canvas> hudCanvas;
+    // The balance shown in the garage's top bar (the level's cash counter is under the garage).
+    Ref<Text> cashTxt;
     Ref<ParticleSystem> unlockConfetti;
     int32_t currentTab = CarsTab;
+    // The level's skip button was shown when the garage opened (it is hidden under the garage).
+    bool skipWasShown = false;
+    float cashRefreshIn = 0.f;
+    static constexpr float kCashRefreshPeriod = 0.25f;  // game seconds
 
     // "CarToShowInStart": the car the level scene starts with.
     int32_t current_Car() const;
@@ -80,6 +86,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // While the garage is shown: the balance, a few times a second (rewards may pay meanwhile).
+    void Update() override;
 
     void UpdatePostion(float x);
     void PlaySound_Click();
@@ -109,6 +117,8 @@ public:
     bool IsShown() const;
     // The confetti of an unlock, over the garage.
     void PlayUnlockConfetti();
+    // The top bar's balance: on opening and after every purchase.
+    void UpdateCashText();
 
     Sequence StartUp();
     Sequence PanelRefresh();
