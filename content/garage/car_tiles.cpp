@@ -21,14 +21,14 @@ Car* BuildTile(Transform* panel, const CarRecord& record, const CarModel* model,
     Button* button = MakeButton(CarTileName(record.id), panel, "", Palette::Card, at, {kTileW, kTileH});
     Transform* t = button->transform();
     const Color paint = model && model->bodyMaterial ? model->bodyMaterial->color() : Palette::Gray;
-    MakePanel("Swatch", t, paint, {0, 25}, {170, 80})->GetComponent<Image>()->raycastTarget = false;
-    MakeLabel("Name", t, record.name, TypeSize::Small, Palette::White, {0, -58}, {kTileW, 50});
+    MakePanel("Swatch", t, paint, {0, 2}, {170, 58})->GetComponent<Image>()->raycastTarget = false;
+    MakeLabel("Name", t, record.name, TypeSize::Small, Palette::White, {0, -60}, {kTileW, 46});
 
     GameObject* selection = MakePanel("Selection", t, Palette::Gold, {0, -kTileH / 2.f + 6}, {kTileW, 12});
     GameObject* tick = MakePanel("checkmark", t, Palette::Green, {70, 72}, {110, 40});
     MakeLabel("Text", tick->transform(), "IN USE", 24, Palette::White, {0, 0}, {110, 40});
     GameObject* locked = MakePanel("Locked", t, Color::FromBytes(12, 16, 40, 170), {0, 0}, {kTileW, kTileH});
-    MakeLabel("Text", locked->transform(), "LOCKED", TypeSize::Small, Palette::White, {0, 25}, {kTileW, 50});
+    MakeLabel("Text", locked->transform(), "LOCKED", TypeSize::Small, Palette::White, {0, 2}, {kTileW, 50});
     GameObject* price = MakePanel("Price", t, Palette::Orange, {-60, 72}, {120, 40});
     MakeLabel("Icon", price->transform(), ">", 26, Palette::White, {-42, 0}, {30, 40});
     MakeLabel("Tag", price->transform(), "", 26, Palette::White, {12, 0}, {90, 40});

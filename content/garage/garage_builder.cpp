@@ -15,8 +15,8 @@ namespace {
 using namespace ui;
 
 constexpr int kGarageCanvasOrder = 12;  // over the level's HUD and the persistent game canvas
-constexpr float kTop = 960;            // the reference screen's top edge, from its centre
 constexpr float kTabWidth = 200, kTabGap = 10;
+constexpr float kPanelHeight = 700;  // the panel area along the bottom edge
 
 // The three camera views around the car (car at the origin facing +z), each looking at a point
 // of the car: the whole car from the front quarter, the front wheel, the rear.
@@ -39,42 +39,52 @@ void BuildCameraViews(SelectionUI& hub) {
     hub.cameraViews = holder;
 }
 
-// The shared controls: two unlock buttons (the coin button's first text shows the price, the
-// video button's caption is the unlock label) and the two notices.
-void BuildSharedControls(SelectionUI& hub, Transform* screen) {
-    Button* coins = MakeButton(kUnlockCoinsButtonName, screen, "0", Palette::Gold, {0, -200}, {520, 130});
+// The shared controls, just above the panel area: two unlock buttons (the coin button's first
+// text shows the price, the video button's caption is the unlock label) and the two notices.
+void BuildSharedControls(SelectionUI& hub, Transform* area) {
+    const float y = kPanelHeight / 2.f + 90;
+    Button* coins = MakeButton(kUnlockCoinsButtonName, area, "0", Palette::Gold, {0, y}, {520, 130});
     MakeLabel("Currency", coins->transform(), "$", TypeSize::Button, Palette::White, {-200, 0}, {80, 120});
-    Button* video = MakeButton(kUnlockVideoButtonName, screen, "Unlock", Palette::Orange, {0, -200}, {520, 130});
-    MakePanel("AdBadge", video->transform(), Palette::Pink, {200, 40}, {90, 50});
-    MakeLabel("AdText", video->transform(), "AD", 28, Palette::White, {200, 40}, {90, 50});
+    Button* video = MakeButton(kUnlockVideoButtonName, area, "Unlock", Palette::Orange, {0, y}, {520, 130});
+    // The caption keeps clear of the AD badge at the button's right end.
+    Place(video->transform()->Find("Label")->gameObject(), {-50, 0}, {380, 130});
+    MakePanel("AdBadge", video->transform(), Palette::Pink, {200, 0}, {90, 50});
+    MakeLabel("AdText", video->transform(), "AD", 28, Palette::White, {200, 0}, {90, 50});
     coins->gameObject()->SetActive(false);
     video->gameObject()->SetActive(false);
     hub.unlockBtn_coins = coins;
     hub.unlockBtn_video = video;
     hub.unlockBtn_Txt = video->transform()->Find("Label")->GetComponent<Text>();
 
-    Text* noCoins = MakeLabel("noCoinsTxt", screen, "NOT ENOUGH CASH", TypeSize::Body, Palette::Pink, {0, -80}, {900, 80});
-    Text* noAds = MakeLabel("noAdsTxt", screen, "NO VIDEO AVAILABLE, TRY AGAIN SOON", TypeSize::Small, Palette::Pink,
-                            {0, -80}, {900, 80});
-    noCoins->gameObject()->SetActive(false);
-    noAds->gameObject()->SetActive(false);
+    Text* noCoins = MakeLabel("noCoinsTxt", area, "NOT ENOUGH CASH", TypeSize::Body, Palette::Pink, {0, y + 110}, {900, 80});
+    Text* noAds = MakeLabel("noAdsTxt", area, "NO VIDEO AVAILABLE, TRY AGAIN SOON", TypeSize::Small, Palette::Pink,
+                            {0, y + 110}, {900, 80});
+    for (Text* notice : {noCoins, noAds}) {
+        notice->font = OutlinedFont();
+        notice->gameObject()->SetActive(false);
+    }
     hub.noCoinsTxt = noCoins->gameObject();
     hub.noAdsTxt = noAds->gameObject();
 }
 
-// The top bar: back (HideUI(true), BackToGame(), CloseGarage() in this order) and the title.
-void BuildTopBar(SelectionUI& hub, Transform* screen) {
-    MakePanel("TopBar", screen, Palette::NightShade, {0, kTop - 90}, {1060, 150});
-    hub.titleTxt = MakeLabel("titleTxt", screen, "GARAGE", TypeSize::Heading, Palette::Gold, {-40, kTop - 90}, {380, 120});
-    GameObject* cash = MakePanel("CashFrame", screen, Palette::Gold, {330, kTop - 90}, {360, 110});
-    MakeLabel("CashSign", cash->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {70, 90});
-    hub.cashTxt = MakeLabel("garageCashTxt", cash->transform(), "0", TypeSize::Body, Palette::Ink, {30, 0}, {260, 100},
-                            TextAlignment::Right);
-    Button* back = MakeButton(kGarageBackButtonName, screen, "BACK", Palette::Sky, {-400, kTop - 90}, {220, 110},
+// The top bar, pinned to the top of the safe area: back (HideUI(true), BackToGame(),
+// CloseGarage() in this order), the title and the balance.
+void BuildTopBar(SelectionUI& hub, Transform* safe) {
+    GameObject* bar = MakePanel("TopBar", safe, Palette::NightShade, {0, 0}, {1080, Edge::BarHeight});
+    PinAcross(bar, Anchor::Top, Edge::Margin, Edge::BarInset, Edge::BarHeight);
+    Transform* b = bar->transform();
+    Button* back = MakeButton(kGarageBackButtonName, b, "BACK", Palette::Sky, {0, 0}, {220, Edge::BarHeight - 20},
                               TypeSize::Body);
+    Pin(back, Anchor::Left, {10, 0});
     back->onClick.AddPersistent<SelectionUI>(&hub, "HideUI", [](SelectionUI& h) { h.HideUI(true); });
     back->onClick.Bind(&hub, "BackToGame", &SelectionUI::BackToGame);
     back->onClick.Bind(&hub, "CloseGarage", &SelectionUI::CloseGarage);
+    hub.titleTxt = MakeLabel("titleTxt", b, "GARAGE", TypeSize::Heading, Palette::Gold, {-40, 0}, {380, 120});
+    GameObject* cash = MakePanel("GarageCashFrame", b, Palette::Gold, {0, 0}, {360, Edge::BarHeight - 20});
+    Pin(cash, Anchor::Right, {-10, 0});
+    MakeLabel("CashSign", cash->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {70, 90});
+    hub.cashTxt = MakeLabel("garageCashTxt", cash->transform(), "0", TypeSize::Body, Palette::Ink, {30, 0}, {260, 100},
+                            TextAlignment::Right);
 }
 
 // The menu's CARS and WHEELS buttons open the garage on the car and the steering-wheel tabs.
@@ -127,12 +137,20 @@ void BuildGarage(GamePlay& play, const ContentAssets& assets, const std::vector<
     parts.assets = &assets;
     parts.models = &models;
     parts.screen = canvas->transform();
-    BuildTopBar(*hub, parts.screen);
-    parts.tabRow = MakeGroup("TabRow", parts.screen)->transform();
-    Place(parts.tabRow->gameObject(), {0, kTop - 230}, {1060, 100});
-    GameObject* area = MakePanel("PanelArea", parts.screen, Palette::NightShade, {0, -620}, {1080, 700});
+    Transform* safe = MakeSafeArea("GarageSafeArea", parts.screen)->transform();
+    BuildTopBar(*hub, safe);
+    GameObject* tabs = MakeGroup("TabRow", safe);
+    PinAcross(tabs, Anchor::Top, Edge::Margin, Edge::BarInset + Edge::BarHeight + 20, 90);
+    parts.tabRow = tabs->transform();
+    // The panel area stands on the safe area's bottom edge; a strip of its colour fills in below
+    // it down to the screen's edge (over a home bar).
+    GameObject* foot = MakePanel("GarageFoot", parts.screen, Palette::NightShade, {0, 0}, {1080, 200});
+    PinAcross(foot, Anchor::Bottom, 0.f, 0.f, 200.f);
+    foot->transform()->SetAsFirstSibling();
+    GameObject* area = MakePanel("PanelArea", safe, Palette::NightShade, {0, 0}, {1080, kPanelHeight});
+    PinAcross(area, Anchor::Bottom, 0.f, 0.f, kPanelHeight);
     parts.panelArea = area->transform();
-    BuildSharedControls(*hub, parts.screen);
+    BuildSharedControls(*hub, parts.panelArea);
 
     hub->healthUI = play.health;
     hub->coinsUI = play.coinCanvas;

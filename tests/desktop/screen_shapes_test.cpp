@@ -275,6 +275,17 @@ TEST_P(ScreenShapesTest, TheVehicleShopFitsEveryShape) {
                                               "Vehicle_VehicleSedan"});
 }
 
+TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(GetParam()));
+    ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
+    ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
+    world.RunFrames(90);
+    ExpectLaidOut("the garage", {"btn_GarageBack", "tab_CARS", "CarTile0", "CarTile3", "CarTile11"});
+    ASSERT_TRUE(UiAutomation::Tap("CarTile3").ok());  // a locked car: its unlock button shows
+    world.RunFrames(2);
+    ExpectLaidOut("a locked car in the garage", {"btn_GarageBack", "unlockBtn_coins", "CarTile3"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
                          ::testing::Values(Shape{"phone_9x16", 540, 960}, Shape{"long_phone_9x19_5", 540, 1170},
                                            Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
