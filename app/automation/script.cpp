@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/automation/liveops_commands.h"
+#include "app/automation/garage_commands.h"
 #include "app/automation/shop_commands.h"
 
 namespace td::automation {
@@ -50,6 +51,7 @@ const std::map<std::string, CommandKind>& Kinds() {
         {"remote", CommandKind::Remote}, {"call", CommandKind::Call},     {"level", CommandKind::Level},
         {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
         {"screenshot", CommandKind::Screenshot}, {"shop", CommandKind::Shop},
+        {"garage", CommandKind::Garage},
         {"clock", CommandKind::Clock}, {"web", CommandKind::Web},
     };
     return kinds;
@@ -151,6 +153,7 @@ std::string Check(const Command& c) {
         case CommandKind::Log: return {};
         case CommandKind::Screenshot: return a.size() == 1 ? "" : "screenshot needs the FILE to write";
         case CommandKind::Shop: return CheckShopCommand(a);
+        case CommandKind::Garage: return CheckGarageCommand(a);
         case CommandKind::Clock: return CheckClockCommand(c);
         case CommandKind::Web: return CheckWebCommand(c);
     }

@@ -23,6 +23,7 @@ enum class CommandKind {
     Log,          // log TEXT
     Screenshot,   // screenshot FILE
     Shop,         // shop open|back|action|tab|select|option|expect ... (shop_commands.h)
+    Garage,       // garage open|tab|close|pick|buy|expect ... (garage_commands.h)
     Clock,        // clock set DATE [TIME] | clock advance AMOUNT | clock device
     Web,          // web online|offline|hang
 };

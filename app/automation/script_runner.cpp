@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/automation/liveops_commands.h"
+#include "app/automation/garage_commands.h"
 #include "app/automation/shop_commands.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_simulator.h"
@@ -173,6 +174,10 @@ private:
             case CommandKind::Shop: {
                 std::string failure;
                 return RunShopCommand(a, [this] { Frame(); }, failure) ? true : Fail("shop: " + failure);
+            }
+            case CommandKind::Garage: {
+                std::string failure;
+                return RunGarageCommand(a, [this] { Frame(); }, failure) ? true : Fail("garage: " + failure);
             }
             case CommandKind::Clock:
             case CommandKind::Web: {

@@ -101,6 +101,12 @@ void BindEntryButtons(SelectionUI& hub, const GamePlay& play) {
 
 }  // namespace
 
+std::string GarageTabName(SelectionUI::Tab tab) {
+    static constexpr const char* kKeys[] = {"cars", "colors", "wheels", "spoilers", "steers"};
+    const auto i = static_cast<size_t>(tab);
+    return std::string("tab_") + (i < std::size(kKeys) ? kKeys[i] : "other");
+}
+
 void AddGarageTab(GarageParts& parts, SelectionUI::Tab tab, const std::string& caption, GameObject* panel,
                   const std::string& title) {
     SelectionUI& hub = *parts.hub;
@@ -111,7 +117,7 @@ void AddGarageTab(GarageParts& parts, SelectionUI::Tab tab, const std::string& c
     hub.tabTitles[at] = title;
     // The row keeps the tabs in the order added, centred.
     const int count = parts.tabRow->childCount() + 1;
-    Button* button = MakeButton("tab_" + caption, parts.tabRow, caption, Palette::Card, {0, 0}, {kTabWidth, 90}, 38);
+    Button* button = MakeButton(GarageTabName(tab), parts.tabRow, caption, Palette::Card, {0, 0}, {kTabWidth, 90}, 38);
     button->onClick.AddPersistent<SelectionUI>(&hub, "ShowTab", [tab](SelectionUI& h) { h.ShowTab(tab); });
     button->onClick.Bind(&hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
     for (int i = 0; i < count; ++i) {

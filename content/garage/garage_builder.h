@@ -32,6 +32,8 @@ inline constexpr const char* kUnlockVideoButtonName = "unlockBtn_video";
 inline constexpr const char* kCarsPanelName = "CarSelection";
 // A car's tile: "CarTile" + id.
 std::string CarTileName(int id);
+// A tab's button: "tab_cars", "tab_colors", "tab_wheels", "tab_spoilers", "tab_steers".
+std::string GarageTabName(SelectionUI::Tab tab);
 
 struct GarageParts {
     SelectionUI* hub = nullptr;

@@ -299,6 +299,7 @@ void GamePlay::OnSkipAdCall() {
 }
 
 void GamePlay::EnableCarLightAfterMenu() {
+    if (!firstTimeClicked) TakeActiveCar();  // the garage may have changed the car on the mark
     GameObject* car = ActiveCarObject();
     if (CarSettings* settings = car ? car->GetComponent<CarSettings>() : nullptr) settings->ActiveLights();
 }

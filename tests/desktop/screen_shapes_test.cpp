@@ -280,7 +280,7 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
     world.RunFrames(90);
-    ExpectLaidOut("the garage", {"btn_GarageBack", "tab_CARS", "CarTile0", "CarTile3", "CarTile11"});
+    ExpectLaidOut("the garage", {"btn_GarageBack", "tab_cars", "CarTile0", "CarTile3", "CarTile11"});
     ASSERT_TRUE(UiAutomation::Tap("CarTile3").ok());  // a locked car: its unlock button shows
     world.RunFrames(2);
     ExpectLaidOut("a locked car in the garage", {"btn_GarageBack", "unlockBtn_coins", "CarTile3"});

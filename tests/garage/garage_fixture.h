@@ -3,6 +3,7 @@
 // button and driven by taps on the garage's own controls, as a player's finger would.
 #include <string>
 
+#include "app/sounds/game_sounds.h"
 #include "content/garage/garage_builder.h"
 #include "engine/services/headless_services.h"
 #include "game/garage/car_selection.h"
@@ -13,6 +14,10 @@ namespace td::test {
 
 class GarageTest : public LevelTest {
 protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        sounds::RegisterGameSounds();  // the clicks and the confetti are heard
+    }
     // Boots to level 1 with `cash` in the store and opens the garage on its car tab.
     void OpenGarage(int32_t cash = 0) {
         Keys::CurrentCash.Set(cash);
