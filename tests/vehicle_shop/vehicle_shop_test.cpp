@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "content/content_fixture.h"
 #include "content/levels/level_hud.h"
+#include "support/refusing_store.h"
 #include "engine/services/ad_simulator.h"
 #include "engine/services/analytics_recorder.h"
 #include "game/flow/game_play.h"
@@ -139,6 +140,11 @@ TEST_F(VehicleShopTest, AThreeVideoVehicleCountsOneTwoThreeAndUnlocksOnTheThirdW
     ASSERT_NO_FATAL_FAILURE(Do({"select", first->veheicleName}));
     EXPECT_EQ(PriceOf(first), "0/3");
     EXPECT_EQ(Shop().startTxt->text, "WATCH VIDEO 0/3");
+    // No video ready: the button's notice says so and nothing is counted.
+    headless.ads->SetRewardedReady(false);
+    ASSERT_NO_FATAL_FAILURE(Do({"action"}));
+    EXPECT_TRUE(Shop().startImg->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(Keys::WatchedAdds.Get(), 0);
 
     // One video on the first car counts for the second one too.
     GrantNextVideo();
@@ -420,36 +426,16 @@ TEST_F(VehicleShopTest, StoredOptionIdsOutOfRangeOrNotOwnedFallBackToOptionZero)
 }
 
 // A store that refuses one key: the purchase that writes it must store nothing at all.
-class RefusingStore : public KeyValueStore {
-public:
-    explicit RefusingStore(std::string refused) : refused_(std::move(refused)) {}
-    bool Get(std::string_view key, StoredValue& value) override { return inner_.Get(key, value); }
-    bool Set(std::string_view key, const StoredValue& value) override {
-        return key == refused_ ? false : inner_.Set(key, value);
-    }
-    bool Has(std::string_view key) override { return inner_.Has(key); }
-    bool Delete(std::string_view key) override { return inner_.Delete(key); }
-    bool DeleteAll() override { return inner_.DeleteAll(); }
-    bool Flush() override { return inner_.Flush(); }
-    bool Begin() override { return inner_.Begin(); }
-    bool Commit() override { return inner_.Commit(); }
-    bool Rollback() override { return inner_.Rollback(); }
-    std::string refused_;
-
-private:
-    MemoryStore inner_;
-};
-
 TEST_F(VehicleShopTest, APurchaseTheStoreRefusesHalfWayStoresNothing) {
     test::ContentLog log;
-    auto store = std::make_unique<RefusingStore>("");
-    RefusingStore* refusing = store.get();
+    auto store = std::make_unique<test::RefusingStore>();
+    test::RefusingStore* refusing = store.get();
     PlayerPrefs::Install(std::move(store));
     ASSERT_NO_FATAL_FAILURE(BootWithShop());
     Vehicle* car = ForSale(UnlockType::coins);
     ASSERT_TRUE(car);
     Keys::CurrentCash.Set(car->price + 10);
-    refusing->refused_ = car->veheicleName;  // the ownership flag, written after the cash
+    refusing->refusedKeys.insert(car->veheicleName);  // the ownership flag, written after the cash
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Do({"tab", "shop"}));
     ASSERT_NO_FATAL_FAILURE(Do({"select", car->veheicleName}));
