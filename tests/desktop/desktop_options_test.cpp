@@ -41,6 +41,8 @@ TEST(DesktopOptions, BadValuesAndCombinationsAreRefused) {
         {"--screenshot", "a.png", "--at", "soon"},               {"--screenshot", "a.png", "--headless"},
         {"--screenshot", "a.png", "--script", "s.tds"},          {"--screenshot", ""},
         {"--screenshot", "a.png", "--autoplay", "3"},
+        {"--difficulty", "2-5", "--autoplay", "3"},              {"--difficulty", "--script", "s.tds"},
+        {"--starts", "0"},          {"--starts", "many"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -49,6 +51,23 @@ TEST(DesktopOptions, BadValuesAndCombinationsAreRefused) {
         EXPECT_FALSE(Parse(args, error)) << joined;
         EXPECT_FALSE(error.empty()) << joined;
     }
+}
+
+TEST(DesktopOptions, TheDifficultyReportsLevelsAreOptional) {
+    std::string error;
+    auto o = Parse({"--headless", "--difficulty"}, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_TRUE(o->difficulty);
+    EXPECT_EQ(*o->difficulty, "");
+    EXPECT_EQ(o->starts, 11);
+    o = Parse({"--difficulty", "--quiet"}, error);  // the next word is an option, not a level list
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->difficulty, "");
+    EXPECT_TRUE(o->quiet);
+    o = Parse({"--difficulty", "2,9", "--starts", "3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->difficulty, "2,9");
+    EXPECT_EQ(o->starts, 3);
 }
 
 TEST(DesktopOptions, AScriptNoLongerForcesHeadless) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/bot/autoplay.h"
+#include "app/bot/difficulty_report.h"
 #include "app/sounds/game_sounds.h"
 #include "content/levels/level_hud.h"
 #include "level_fixture.h"
@@ -94,6 +95,49 @@ TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
     EXPECT_EQ(GameManager::instance->gameState, GameStates::LevelComplete);
     EXPECT_FALSE(GameManager::instance->_levelBool);
     EXPECT_EQ(Keys::MainLevelNo.Get(), 1);  // a lost level is played again
+}
+
+}  // namespace
+}  // namespace td
+
+namespace td {
+namespace {
+
+// The difficulty report's command line and its level lists; its targets on made-up rows.
+TEST(DifficultyReport, LevelListsAndTargets) {
+    std::vector<int> levels;
+    std::string error;
+    ASSERT_TRUE(bot::ParseLevelList("2-22", 22, levels, error)) << error;
+    EXPECT_EQ(levels.size(), 21u);
+    EXPECT_EQ(levels.front(), 2);
+    ASSERT_TRUE(bot::ParseLevelList("3-5,8,1", 22, levels, error)) << error;
+    EXPECT_EQ(levels, (std::vector<int>{3, 4, 5, 8, 1}));
+    for (const char* bad : {"", "0", "23", "5-3", "2,", "a", "2-", "1;2"}) {
+        EXPECT_FALSE(bot::ParseLevelList(bad, 22, levels, error)) << bad;
+        EXPECT_NE(error.find("levels are ids 1 to 22"), std::string::npos) << bad;
+    }
+
+    // Level 2 may be held blind, and one more; the line may win 2 of 11 from level 6 on.
+    auto row = [](int id, int hold, int line, int bot, float seconds, float margin) {
+        bot::DifficultyRow r;
+        r.id = id;
+        r.starts = 11;
+        r.holdWins = hold, r.lineWins = line, r.botWins = bot, r.botSeconds = seconds, r.botMargin = margin;
+        return r;
+    };
+    std::vector<bot::DifficultyRow> rows = {row(2, 11, 11, 11, 21, 2.0f), row(5, 1, 11, 11, 25, 1.5f), row(6, 0, 2, 11, 30, 1.2f),
+                                            row(9, 0, 0, 11, 35, 1.0f),   row(14, 0, 1, 11, 40, 0.6f), row(22, 0, 0, 11, 50, 0.3f)};
+    EXPECT_TRUE(bot::CheckDifficultyTargets(rows).empty());
+    rows[3].holdWins = 1;  // a second level held blind after level 2
+    rows[2].lineWins = 3;  // the line wins 3 of 11 on level 6
+    rows[5].botWins = 10;  // the bot loses a start of level 22
+    rows[1].botSeconds = 70;
+    const std::vector<std::string> failures = bot::CheckDifficultyTargets(rows);
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[0], "level 5: the bot takes 70.0 s, outside 20 to 60 s");
+    EXPECT_EQ(failures[1], "level 6: the line at full throttle wins 3 of 11");
+    EXPECT_EQ(failures[2], "level 22: the bot wins only 10 of 11");
+    EXPECT_EQ(failures[3], "a blind hold wins levels 5, 9 (at most level 2 and one other)");
 }
 
 }  // namespace
