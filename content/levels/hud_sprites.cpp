@@ -76,9 +76,30 @@ SpriteHandle GlowSprite() {
     return glow;
 }
 
-}  // namespace td::content
 
-namespace td::content {
+namespace {
+// Distance to the segment a-b, less the radius: a capsule.
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+float RoundBox(float x, float y, float cx, float cy, float hx, float hy, float r) {
+    const float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
+    return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+}
+}  // namespace
+
+SpriteHandle HandSprite() {
+    // A hand pointing up: the index finger, the curled fingers as a palm, the thumb to the left.
+    static const SpriteHandle hand = Draw("Hand", [](float x, float y) {
+        float d = Capsule(x, y, 0.02f, -0.05f, 0.02f, 0.72f, 0.15f);
+        d = std::min(d, RoundBox(x, y, 0.08f, -0.42f, 0.4f, 0.34f, 0.18f));
+        d = std::min(d, Capsule(x, y, -0.32f, -0.38f, -0.6f, -0.02f, 0.12f));
+        return d;
+    });
+    return hand;
+}
 
 SpriteHandle StarSprite() {
     // The signed distance to a five-pointed star of outer radius r and inner ratio rf: fold the

@@ -10,6 +10,7 @@
 #include "game/driving/car_sound.h"
 #include "game/driving/hit_feedback.h"
 #include "game/ui/click_sound.h"
+#include "game/ui/level_widgets.h"
 #include "game/flow/game_play.h"
 #include "game/ui/font_color_setting.h"
 #include "game/rewards/resources_manager.h"
@@ -70,6 +71,17 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     press.callback.AddPersistent<GamePlay>(&play, "ShowOnBoarding", [](GamePlay& p, PointerEventData&) { p.ShowOnBoarding(); });
     play.steeringBtn = button;
     play.steeringImg = pad;
+
+    // The tutorial's hand on the pad, sliding left and right until the first touch.
+    GameObject* hand = GameObject::CreateUI("Hand", go->transform());
+    Place(hand, {0, -60}, {170, 170});
+    Image* outline = MakeImage("HandOutline", hand->transform(), Palette::Ink, {0, 0}, {186, 186});
+    outline->sprite = HandSprite();
+    outline->type = ImageType::Simple;
+    Image* skin = MakeImage("HandFace", hand->transform(), Palette::White, {0, 0}, {160, 160});
+    skin->sprite = HandSprite();
+    skin->type = ImageType::Simple;
+    go->AddComponent<HandHint>()->hand = hand;
 
     // The controls read the pad as the gas, the handbrake button (held = released brake) and the
     // steering wheel.
@@ -186,6 +198,36 @@ void BuildHitFeedback(GamePlay& play, Transform* canvas) {
     play.onHitEvent.AddPersistent<HitFeedback>(feedback, "OnHit", [](HitFeedback& f, int lives) { f.OnHit(lives); });
 }
 
+// The banner at the first touch, in the middle above the car; the way to the finish, under the
+// upper bar on the right while the level runs (the settings button's place in the menu).
+void BuildLevelBannerAndProgress(Transform* canvas) {
+    GameObject* banner = MakePanel("LevelBanner", canvas, Palette::NightShade, {0, 215}, {900, 200}, false);
+    banner->GetComponent<Image>()->raycastTarget = false;
+    auto* widget = banner->transform()->parent()->gameObject()->AddComponent<LevelBanner>();
+    widget->banner = banner;
+    widget->title = MakeLabel("Title", banner->transform(), "LEVEL 1", TypeSize::Title, Palette::Gold, {0, 25}, {860, 120});
+    widget->title->font = OutlinedFont();
+    widget->subtitle = MakeLabel("Subtitle", banner->transform(), "", TypeSize::Small, Palette::White, {0, -62},
+                                 {860, 60});
+
+    GameObject* bar = GameObject::CreateUI("LevelProgress", canvas);
+    Place(bar, {}, {300, Edge::RowHeight});
+    Pin(bar, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
+    MakeLabel("Caption", bar->transform(), "FINISH", 30, Palette::White, {0, 30}, {300, 44});
+    GameObject* track = MakePanel("Track", bar->transform(), Color::FromBytes(20, 24, 48, 190), {0, -22}, {300, 40});
+    track->GetComponent<Image>()->raycastTarget = false;
+    GameObject* fillObject = MakePanel("Fill", track->transform(), Palette::Green, {0, 0}, {292, 32});
+    auto* fill = fillObject->GetComponent<Image>();
+    fill->raycastTarget = false;
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0.f;
+    auto* progress = canvas->gameObject()->AddComponent<LevelProgressBar>();
+    progress->bar = bar;
+    progress->fill = fill;
+    bar->SetActive(false);
+}
+
 // The active car's engine, tyres and brakes.
 void BuildCarSound() {
     GameObject* go = GameObject::Create("CarSound");
@@ -253,6 +295,7 @@ LevelHud BuildLevelHud(GamePlay& play) {
     BuildCoinCounter(play);
     BuildHitFeedback(play, canvas->transform());
     BuildCarSound();
+    BuildLevelBannerAndProgress(c);
     return hud;
 }
 

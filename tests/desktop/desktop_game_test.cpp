@@ -276,7 +276,9 @@ Frame RunAndShoot(double seconds, const std::string& file) {
         EXPECT_NE(app, nullptr) << error;
         if (!app) return frame;
         EXPECT_TRUE(app->RunUntilGameTime(seconds, error)) << error;
-        EXPECT_NEAR(Time::time(), seconds, 1e-5);
+        if (seconds > 0) {
+            EXPECT_NEAR(Time::time(), seconds, 1e-5);  // at 0: the first drawn frame
+        }
         frame.rgba = app->LastFrame(frame.width, frame.height);
         if (!file.empty()) {
             EXPECT_TRUE(app->WriteScreenshot(file, error)) << error;
@@ -285,6 +287,14 @@ Frame RunAndShoot(double seconds, const std::string& file) {
     PlayerPrefs::Install(nullptr);
     Services::Reset();
     return frame;
+}
+
+// The first picture is the boot splash, not an empty black frame.
+TEST(DesktopScreenshot, TheFirstFrameShowsTheSplash) {
+    const Frame first = RunAndShoot(0, "");
+    ASSERT_EQ(first.rgba.size(), 540u * 960u * 4u);
+    const Color middle = first.Around({270, 480}, 3);
+    EXPECT_GT(middle.r + middle.g + middle.b, 0.2f) << "black";
 }
 
 TEST(DesktopScreenshot, TheFrameAtAGameTimeIsTheSameEveryRun) {

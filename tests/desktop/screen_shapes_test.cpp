@@ -26,7 +26,7 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt"};
+constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt", "LevelProgress"};
 
 Rect ScreenRectOf(const GameObject* go) { return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()); }
 
@@ -234,7 +234,8 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
     world.RunFrames(30);
     ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
-    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear", "btnTurbo"});
+    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear", "btnTurbo",
+                                        "LevelProgress"});
     UiAutomation::Release();
 
     GameManager::instance->LevelComplete(2.f, true, true);
