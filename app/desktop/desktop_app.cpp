@@ -16,10 +16,6 @@ namespace td::desktop {
 std::unique_ptr<DesktopApp> DesktopApp::Open(World& world, const DesktopOptions& options, std::string& error) {
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->world_ = &world;
-    // A scene load takes effect at the end of a frame: a world that has not run yet runs one
-    // frame first, undrawn, so that the window's first picture shows the scene asked for at
-    // start-up (the boot splash) rather than an empty black.
-    if (world.time.frameCount == 0) world.RunFrames(1);
     app->window_ = sdl::SdlWindow::Open(options.window, error);
     if (!app->window_) return nullptr;
     app->renderer_ = std::make_unique<gl::GlRenderer>();
@@ -72,6 +68,16 @@ int DesktopApp::RunRealTime(const volatile std::sig_atomic_t* stop, int64_t maxF
 
 bool DesktopApp::RunUntilGameTime(double seconds, std::string& error) {
     World& world = *world_;
+    // A scene load takes effect at the end of a frame: a world that has not run yet runs one
+    // frame first, undrawn, so that the first picture shows the scene asked for at start-up
+    // (the boot splash) rather than an empty black.
+    if (world.time.frameCount == 0) {
+        auto& presenter = world.System<WindowPresenter>();
+        gl::GlRenderer* renderer = presenter.renderer;
+        presenter.renderer = nullptr;
+        world.RunFrames(1);
+        presenter.renderer = renderer;
+    }
     const double giveUpAt = world.time.unscaledTime + seconds + 60.0;
     while (world.time.time + 1e-7 < seconds || world.System<WindowPresenter>().framesDrawn == 0) {
         if (world.quitRequested()) {
