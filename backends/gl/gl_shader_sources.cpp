@@ -198,6 +198,15 @@ void main() {
         float v = smoothstep(start, start + uVignetteSmoothness * 0.9 + 0.05, r);
         c = mix(c, uVignetteColor, v);
     }
+    // Highlights roll off instead of clipping: above a knee the brightest channel is eased
+    // towards white and the others follow it in proportion, so a bright colour keeps its hue.
+    c = max(c, vec3(0.0));
+    float top = max(c.r, max(c.g, c.b));
+    const float knee = 0.8;
+    if (top > knee) {
+        float eased = knee + (1.0 - knee) * (1.0 - exp(-(top - knee) / (1.0 - knee)));
+        c *= eased / top;
+    }
     outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

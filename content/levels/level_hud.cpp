@@ -48,6 +48,10 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     pad->sprite = DiscSprite();
     pad->type = ImageType::Simple;
     GameObject* go = pad->gameObject();
+    // A light halo around the dark rim: the wheel stands out on bright asphalt and at night.
+    Image* halo = MakeImage("RimHalo", go->transform(), Color::FromBytes(255, 255, 255, 210), {0, 0}, {510, 510});
+    halo->sprite = RingSprite();
+    halo->type = ImageType::Simple;
     Image* rim = MakeImage("Rim", go->transform(), Color::FromBytes(40, 44, 60, 235), {0, 0}, {480, 480});
     rim->sprite = RingSprite();
     rim->type = ImageType::Simple;

@@ -28,7 +28,9 @@ void AddWaves(GameObject* water, Vector2 repeats) {
         for (int x = 0; x < kSize; ++x) {
             // Two crossing swells; their crests are lighter than the troughs.
             const float swell = std::sin(6.2831853f * (2.f * x + y) / kSize) + std::sin(6.2831853f * (3.f * y - x) / kSize);
-            const float shade = 0.9f + 0.05f * swell;
+            // Darker than white: a flat sea facing the sky and the sun would otherwise be lit far
+            // past its own colour and burn out to cyan.
+            const float shade = 0.64f + 0.05f * swell;
             ripples->SetPixel(x, y, Color{shade, shade, shade, 1.f});
         }
     }
@@ -89,7 +91,7 @@ void BuildPillarsScenery(Transform* parent, const Json& palette) {
 
 // Open water around a causeway: the sea, buoys, a few pier posts and far islands.
 void BuildWaterScenery(Transform* parent, const Json& palette) {
-    auto water = Paint(PaletteColor(palette, "water", "#2C8EC4"), 0.9f);
+    auto water = Paint(PaletteColor(palette, "water", "#2C8EC4"), 0.6f);
     auto post = Paint(Hex("#6B4E32"), 0.1f);
     auto buoyRed = Paint(Hex("#E04B3A"), 0.5f);
     auto buoyWhite = Paint(PaletteColor(palette, "accent", "#F2F2F2"), 0.5f);

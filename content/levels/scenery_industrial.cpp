@@ -38,7 +38,7 @@ void AddCrane(Transform* parent, Vector3 at, const std::shared_ptr<Material>& st
 // A container port: quay, water, cranes over the water and stacked containers.
 void BuildPortScenery(Transform* parent, const Json& palette) {
     auto quay = Paint(PaletteColor(palette, "ground", "#777B80"), 0.1f);
-    auto water = Paint(PaletteColor(palette, "water", "#245E85"), 0.9f);
+    auto water = Paint(PaletteColor(palette, "water", "#245E85"), 0.6f);
     auto steel = Paint(PaletteColor(palette, "accent", "#E0A526"), 0.4f);
     auto dark = Paint(Hex("#2F3338"), 0.3f);
     auto rib = Paint(Hex("#3A3D40"), 0.1f);
