@@ -126,6 +126,32 @@ TEST_F(GarageTest, NoVideoReadyRestartsTheNoticeAndCountsNothing) {
     EXPECT_FALSE(Active(Hub()->noAdsTxt)) << "a new selection clears the notice";
 }
 
+// With the remote switch NewShop on, every locked car offers both buttons side by side: the coin
+// button charges NewCoins_required, the video label counts towards videos_required.
+TEST_F(GarageTest, WithNewShopOnALockedCarOffersCashAndVideosSideBySide) {
+    FindHeadlessServices().remoteConfig->SetServerValue("use_new_shop", Json(true));
+    OpenGarage(2000);
+    TapTile(1);  // Sedan: 1,000 with NewShop off, 1,500 with it on; two videos
+    ASSERT_TRUE(Active(Hub()->unlockBtn_coins.get()));
+    ASSERT_TRUE(Active(Hub()->unlockBtn_video.get()));
+    EXPECT_EQ(CaptionOf(Hub()->unlockBtn_coins), "1,500");
+    EXPECT_EQ(TextOf(Hub()->unlockBtn_Txt), "Unlock 0/2");
+    EXPECT_FALSE(Active(Tile(1)->priceContainer)) << "no tag on the tile with NewShop on";
+    EXPECT_FLOAT_EQ(Hub()->unlockBtn_coins->transform()->localPosition().x, -SelectionUI::kButtonsApart);
+    EXPECT_FLOAT_EQ(Hub()->unlockBtn_video->transform()->localPosition().x, SelectionUI::kButtonsApart);
+    Tap(content::kUnlockVideoButtonName);
+    ASSERT_TRUE(RunUntil([&] { return Stored(Keys::CarVideosWatched(1)) == 1; }, 5));
+    world->RunFrames(1);
+    EXPECT_EQ(TextOf(Hub()->unlockBtn_Txt), "Unlock 1/2");
+    Tap(content::kUnlockCoinsButtonName);
+    EXPECT_EQ(Stored(Keys::CurrentCash), 500);
+    EXPECT_EQ(Stored(Keys::CarOwned(1)), 1);
+    TapTile(3);  // a Coins car at 3,000 with 500 left
+    Tap(content::kUnlockCoinsButtonName);
+    EXPECT_TRUE(Active(Hub()->noCoinsTxt));
+    EXPECT_EQ(Stored(Keys::CurrentCash), 500);
+}
+
 // The car chosen in the garage is the one play starts: it leaves its mark, and a hit on it
 // costs a life (it used to stay frozen while the car taken at creation was released).
 TEST_F(GarageTest, ACarChosenInTheGarageDrivesIsHitAndLosesALife) {
