@@ -1,6 +1,7 @@
 // The hub's two loading overlays: `loading` for the first level load of the run (with the
 // loading bar), `loading2` for every later one. Each holds a row of alternative artwork that the
 // remote switches "use_new_loading" / "index_background_loading" choose from.
+#include "content/levels/hud_sprites.h"
 #include "content/ui/hub_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/flow/loading_back_ground.h"
@@ -30,8 +31,10 @@ GameObject* BuildOverlay(const std::string& name, Transform* canvas, const std::
               {1000, 200});
     MakeLabel("Status", overlay->transform(), "LOADING...", TypeSize::Body, Palette::White, {0, -620}, {900, 80});
     // A turning wheel over the status line: a tyre with one gold spoke.
-    GameObject* spinner = MakePanel("Spinner", overlay->transform(), Palette::Ink, {0, -470}, {150, 150});
-    MakePanel("Spoke", spinner->transform(), Palette::Gold, {0, 35}, {26, 70});
+    GameObject* spinner = MakePanel("Spinner", overlay->transform(), Palette::Gold, {0, -470}, {150, 150});
+    spinner->GetComponent<Image>()->sprite = RingSprite();
+    spinner->GetComponent<Image>()->type = ImageType::Simple;
+    MakePanel("Spoke", spinner->transform(), Palette::Gold, {0, 32}, {24, 70});
     spinner->AddComponent<UIRotate>()->RotateMultiplier = -180.f;
     return overlay;
 }

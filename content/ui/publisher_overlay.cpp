@@ -1,5 +1,6 @@
 // The publisher overlay of the boot scene: the forced-update and forced-connectivity panels on a
 // canvas of their own, the QA tracker, the push token and the stand-alone update panel.
+#include "content/levels/hud_sprites.h"
 #include "content/ui/liveops_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/liveops/force_update.h"
@@ -56,8 +57,9 @@ GameObject* BuildForceInternetPanel(Transform* canvas, VT_VeltroObject* overlay)
                                         "Tap Drive needs a connection. Check your Wi-Fi or mobile data.",
                                         Palette::Pink);
     // A turning wheel while the game waits for the connection.
-    GameObject* spinner = MakePanel("Spinner", card, Palette::Ink, {0, -20}, {160, 160});
-    MakePanel("Spoke", spinner->transform(), Palette::Gold, {0, 38}, {28, 76});
+    GameObject* spinner = MakePanel("Spinner", card, Palette::Gold, {0, -20}, {170, 170});
+    ShapeAs(spinner->GetComponent<Image>(), RingSprite());
+    MakePanel("Spoke", spinner->transform(), Palette::Gold, {0, 36}, {26, 80});
     spinner->AddComponent<UIRotate>()->RotateMultiplier = -180.f;
     Button* retry = MakeButton("btn_RetryInternet", card, "TRY AGAIN", Palette::Sky, {0, -250}, {620, 150});
     retry->onClick.Bind(overlay, "CheckInternetConnection", &VT_VeltroObject::CheckInternetConnection);
