@@ -347,6 +347,11 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
         }
     }
 
+    // The steering wheels belong to the garage hub: with the shop as the garage there is no
+    // catalogue behind the level's WHEELS button, so the level shows none.
+    if (GameObject* wheels = play.steerSelectionButton) wheels->SetActive(false);
+    play.steerSelectionButton = nullptr;
+
     // The level's car button opens the shop: the car shows the garage view, the in-level controls
     // and the button itself go away.
     if (GameObject* carButton = play.carSelectionButton) {

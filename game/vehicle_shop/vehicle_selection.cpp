@@ -419,8 +419,6 @@ void VehicleSelection::Back() {
     tVal = 0.f;
     dampFlag = true;
     HandOverCar(equipped);
-    // The steering-wheel button comes back as it does after START.
-    if (GamePlay* play = GamePlay::instance) SetActive(play->steerSelectionButton, true);
     PlayClick();
     StartSequence(LoadEquipedVehicle());
 }

@@ -282,6 +282,7 @@ TEST_F(VehicleShopTest, BackEquipsTheSelectedCarWhichThenDrivesAndIsHit) {
     EXPECT_TRUE(car->activeSelf());
     EXPECT_FALSE(play->CarAt(4)->activeSelf());
     EXPECT_TRUE(play->carSelectionButton->activeSelf());
+    EXPECT_FALSE(UiAutomation::Find("SteerSelectionButton")->activeSelf()) << "no steering-wheel shop behind it";
     EXPECT_EQ(camera->target.get(), car->transform());
     // The damping ramp has run out near the level's own values.
     EXPECT_FALSE(Shop().dampFlag);
