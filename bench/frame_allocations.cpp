@@ -1,0 +1,164 @@
+// Heap allocations in a steady-state level frame: the real game from its boot scene to the first
+// level, the car driven by the bot's finger, and every frame while the level is running counted
+// by this program's own operator new. Reported per frame: the median, the most and the frames
+// that allocated at all. The target is none. `BM_LevelFrameAllocations/1` draws every frame with
+// the window's OpenGL renderer (needs a display: run it through tests/gl_run.sh; skipped without).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/backend_wiring.h"
+#include "app/bot/level_driver.h"
+#include "app/desktop/desktop_app.h"
+#include "backends/sdl/sdl_window.h"
+#include "content/levels/level_course.h"
+#include "content/levels/level_hud.h"
+#include "content/levels/level_loader.h"
+#include "content/register_content.h"
+#include "engine/core/world.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/game_play.h"
+#include "game/flow/level_manager.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace {
+std::atomic<int64_t> allocations{0};
+
+void* Allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace td {
+namespace {
+
+constexpr int kWarmUpFrames = 120;  // the car gets going; pools and lists reach their size
+constexpr int kCountedFrames = 600;
+
+desktop::DesktopOptions Unpaced() {
+    desktop::DesktopOptions options;
+    options.window.vsync = false;
+    options.sound = false;
+    return options;
+}
+
+bool LevelRunning() {
+    GameManager* gm = GameManager::instance;
+    return gm && gm->gameState == GameStates::Running;
+}
+
+bool LevelReady() {
+    GamePlay* play = GamePlay::instance;
+    GameManager* gm = GameManager::instance;
+    return SceneManager::GetActiveScene().buildIndex == 2 && play && play->activeLevel && play->activeCar && gm &&
+           gm->gameState == GameStates::Ready && UiAutomation::Find(content::kSteeringControlName);
+}
+
+void BM_LevelFrameAllocations(benchmark::State& state) {
+    Log::SetInfoEnabled(false);
+    const bool windowed = state.range(0) != 0;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("tapdrive_bench_allocations_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::vector<int64_t> perFrame;
+    std::string error;
+    {
+        World world(World::Options{!windowed});
+        app::BackendChoice choice;
+        choice.dataDir = dataDir;
+        if (!app::InstallBackends(choice, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        content::RegisterContent();
+        SceneManager::LoadScene(0);
+        std::unique_ptr<desktop::DesktopApp> window;
+        if (windowed) {
+            if (!sdl::SdlWindow::DisplayProblem().empty() ||
+                !(window = desktop::DesktopApp::Open(world, Unpaced(), error))) {
+                state.SkipWithError(("no window: " + error).c_str());
+                app::UninstallBackends();
+                return;
+            }
+        }
+        for (int i = 0; i < 60 * 60 && !LevelReady(); ++i) world.RunFrames(1);
+        GamePlay* play = GamePlay::instance;
+        if (!LevelReady()) {
+            state.SkipWithError("no level became ready");
+        } else {
+            const int id = LevelManager::instance ? LevelManager::instance->currentLevelId : 1;
+            content::LevelLoadResult loaded = content::LoadLevelFile(id);
+            bot::LevelDriver driver(loaded.level ? *loaded.level : content::FallbackLevel(id), play->activeLevel,
+                                    play->activeCar, UiAutomation::Find(content::kSteeringControlName));
+            for (int i = 0; i < kWarmUpFrames; ++i) {
+                driver.Step();
+                world.RunFrames(1);
+            }
+            perFrame.reserve(kCountedFrames);
+            for (auto _ : state) {
+                for (int i = 0; i < kCountedFrames && LevelRunning(); ++i) {
+                    driver.Step();  // the finger: not the game's frame
+                    const int64_t before = allocations.load(std::memory_order_relaxed);
+                    world.RunFrames(1);
+                    perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
+                }
+            }
+            driver.Lift();
+        }
+        window.reset();
+    }
+    app::UninstallBackends();
+    std::filesystem::remove_all(dataDir);
+    if (perFrame.empty()) {
+        if (!state.error_occurred()) state.SkipWithError("the level was not running");
+        return;
+    }
+    std::vector<int64_t> sorted = perFrame;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = static_cast<double>(perFrame.size());
+    state.counters["median"] = static_cast<double>(sorted[sorted.size() / 2]);
+    state.counters["most"] = static_cast<double>(sorted.back());
+    state.counters["allocating_frames"] =
+        static_cast<double>(std::count_if(perFrame.begin(), perFrame.end(), [](int64_t n) { return n > 0; }));
+}
+BENCHMARK(BM_LevelFrameAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace td
