@@ -78,6 +78,14 @@ desktop::DesktopOptions Unpaced() {
     return options;
 }
 
+// One counted frame, in a function of its own so a heap profiler's stacks show which frames are
+// the steady ones.
+[[gnu::noinline]] int64_t CountedFrame(World& world) {
+    const int64_t before = allocations.load(std::memory_order_relaxed);
+    world.RunFrames(1);
+    return allocations.load(std::memory_order_relaxed) - before;
+}
+
 bool LevelRunning() {
     GameManager* gm = GameManager::instance;
     return gm && gm->gameState == GameStates::Running;
@@ -135,9 +143,7 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
             for (auto _ : state) {
                 for (int i = 0; i < kCountedFrames && LevelRunning(); ++i) {
                     driver.Step();  // the finger: not the game's frame
-                    const int64_t before = allocations.load(std::memory_order_relaxed);
-                    world.RunFrames(1);
-                    perFrame.push_back(allocations.load(std::memory_order_relaxed) - before);
+                    perFrame.push_back(CountedFrame(world));
                 }
             }
             driver.Lift();

@@ -14,6 +14,7 @@
 // drop them. RemoveAllListeners removes runtime listeners only, as the interface toolkit expects.
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,19 @@ struct MethodKey {
     }
     bool operator==(const MethodKey& o) const { return std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0; }
 };
+
+// A list shared with running calls is copied before it changes: each call walks the list as it
+// was when the call started, and a call allocates nothing.
+template <class V>
+V& Unshared(std::shared_ptr<V>& list) {
+    if (!list) list = std::make_shared<V>();
+    else if (list.use_count() > 1) list = std::make_shared<V>(*list);
+    return *list;
+}
+template <class V>
+std::shared_ptr<V> Copied(const std::shared_ptr<V>& list) {
+    return list ? std::make_shared<V>(*list) : nullptr;
+}
 }  // namespace detail
 
 template <class... Args>
@@ -46,7 +60,7 @@ public:
 
     template <class T>
     void Subscribe(T* target, void (T::*method)(Args...)) {
-        entries_.push_back(Entry{Ref<Object>(target), target, detail::MethodKey::Of(method),
+        Entries().push_back(Entry{Ref<Object>(target), target, detail::MethodKey::Of(method),
                                  [target, method](Args... a) { (target->*method)(a...); }});
     }
     template <class T>
@@ -55,19 +69,20 @@ public:
     }
     // A free-form subscriber identified by `key` (any address the caller owns).
     void Subscribe(const void* key, std::function<void(Args...)> fn) {
-        entries_.push_back(Entry{Ref<Object>(), key, detail::MethodKey{}, std::move(fn)});
+        Entries().push_back(Entry{Ref<Object>(), key, detail::MethodKey{}, std::move(fn)});
     }
     void Unsubscribe(const void* key) { Remove(key, detail::MethodKey{}); }
 
     void Invoke(Args... args) const {
-        const std::vector<Entry> snapshot = entries_;
-        for (const Entry& e : snapshot) {
+        const std::shared_ptr<std::vector<Entry>> snapshot = entries_;  // shared, not copied
+        if (!snapshot) return;
+        for (const Entry& e : *snapshot) {
             if (e.owned && !e.owner) continue;  // its object is gone
             e.fn(args...);
         }
     }
-    size_t Count() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
+    size_t Count() const { return entries_ ? entries_->size() : 0; }
+    void Clear() { entries_.reset(); }
 
 private:
     struct Entry {
@@ -80,31 +95,36 @@ private:
         std::function<void(Args...)> fn;
     };
     void Remove(const void* key, const detail::MethodKey& method) {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!entries_) return;
+        std::vector<Entry>& entries = Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if (it->key == key && it->method == method) {
-                entries_.erase(std::next(it).base());
+                entries.erase(std::next(it).base());
                 return;
             }
         }
     }
-    std::vector<Entry> entries_;
+    std::vector<Entry>& Entries() { return detail::Unshared(entries_); }
+    // Copied on write: a running Invoke keeps the list it started with, and calling allocates nothing.
+    std::shared_ptr<std::vector<Entry>> entries_;
 };
 
 template <class... Args>
 class CallbackList {
 public:
     CallbackList() = default;
-    CallbackList(const CallbackList& o) : persistent_(o.persistent_) {}
+    // A copy's entries are copies of their own (their targets are remapped by Instantiate).
+    CallbackList(const CallbackList& o) : persistent_(detail::Copied(o.persistent_)) {}
     CallbackList& operator=(const CallbackList& o) {
-        persistent_ = o.persistent_;
-        runtime_.clear();
+        persistent_ = detail::Copied(o.persistent_);
+        runtime_.reset();
         return *this;
     }
 
     // A scene-bound entry: `call` receives the (possibly remapped) target.
     template <class T>
     void AddPersistent(T* target, std::string methodName, std::function<void(T&, Args...)> call) {
-        persistent_.push_back(Persistent{Ref<Object>(target), std::move(methodName),
+        detail::Unshared(persistent_).push_back(Persistent{Ref<Object>(target), std::move(methodName),
                                          [call = std::move(call)](Object& o, Args... a) {
                                              call(static_cast<T&>(o), a...);
                                          }});
@@ -114,38 +134,45 @@ public:
     void Bind(T* target, std::string methodName, void (T::*method)(Args...)) {
         AddPersistent<T>(target, std::move(methodName), [method](T& t, Args... a) { (t.*method)(a...); });
     }
-    void AddListener(std::function<void(Args...)> fn) { runtime_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { runtime_.clear(); }
-    void ClearPersistent() { persistent_.clear(); }
+    void AddListener(std::function<void(Args...)> fn) { detail::Unshared(runtime_).push_back(std::move(fn)); }
+    void RemoveAllListeners() { runtime_.reset(); }
+    void ClearPersistent() { persistent_.reset(); }
 
     void Invoke(Args... args) const {
-        const auto persistent = persistent_;
+        const auto persistent = persistent_;  // shared, not copied
         const auto runtime = runtime_;
-        for (const Persistent& p : persistent) {
-            if (Object* o = p.target.get()) p.call(*o, args...);
+        if (persistent) {
+            for (const Persistent& p : *persistent) {
+                if (Object* o = p.target.get()) p.call(*o, args...);
+            }
         }
-        for (const auto& fn : runtime) fn(args...);
+        if (runtime) {
+            for (const auto& fn : *runtime) fn(args...);
+        }
     }
 
     // The method names of the scene-bound entries, in order.
     std::vector<std::string> PersistentMethodNames() const {
         std::vector<std::string> names;
-        for (const Persistent& p : persistent_) names.push_back(p.methodName);
+        if (persistent_) {
+            for (const Persistent& p : *persistent_) names.push_back(p.methodName);
+        }
         return names;
     }
     // Calls the scene-bound entries bound under `methodName`; false when there is none.
     bool InvokePersistent(const std::string& methodName, Args... args) const {
         bool found = false;
         const auto persistent = persistent_;
-        for (const Persistent& p : persistent) {
+        if (!persistent) return false;
+        for (const Persistent& p : *persistent) {
             if (p.methodName != methodName) continue;
             found = true;
             if (Object* o = p.target.get()) p.call(*o, args...);
         }
         return found;
     }
-    size_t PersistentCount() const { return persistent_.size(); }
-    size_t RuntimeCount() const { return runtime_.size(); }
+    size_t PersistentCount() const { return persistent_ ? persistent_->size() : 0; }
+    size_t RuntimeCount() const { return runtime_ ? runtime_->size() : 0; }
 
 private:
     struct Persistent {
@@ -153,8 +180,9 @@ private:
         std::string methodName;
         std::function<void(Object&, Args...)> call;
     };
-    std::vector<Persistent> persistent_;
-    std::vector<std::function<void(Args...)>> runtime_;
+    // Copied on write, as an Event's entries.
+    std::shared_ptr<std::vector<Persistent>> persistent_;
+    std::shared_ptr<std::vector<std::function<void(Args...)>>> runtime_;
 };
 
 }  // namespace td

@@ -297,6 +297,9 @@ public:
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
     std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+    // The slots read one by one, without making a list (the drawing reads them every frame).
+    size_t sharedMaterialCount() const { return slots_.size(); }
+    Material* sharedMaterialAt(size_t slot) const { return slots_[slot].material.get(); }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     std::shared_ptr<Material> material();

@@ -100,10 +100,13 @@ void BulletPhysicsWorld::Impl::CollectTouches() {
                 normal = -normal;
             }
             const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-            raw.push_back(RawPoint{PairKey(ca, cb), ca, cb, trigger, FromBt(mid), FromBt(normal), d, p.getAppliedImpulse()});
+            raw.push_back(RawPoint{PairKey(ca, cb), ca, cb, trigger, FromBt(mid), FromBt(normal), d, p.getAppliedImpulse(),
+                                   static_cast<uint32_t>(raw.size())});
         }
     }
-    std::stable_sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) { return x.key < y.key; });
+    // Pairs in key order, each pair's points as found (a stable order without a scratch buffer).
+    std::sort(raw.begin(), raw.end(),
+              [](const RawPoint& x, const RawPoint& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     points.swap(raw);
     next.clear();
     for (size_t i = 0; i < points.size();) {
@@ -145,7 +148,7 @@ void BulletPhysicsWorld::Impl::CollectTouches() {
 
 void BulletPhysicsWorld::Impl::Deliver() {
     delivering = true;
-    std::vector<Ref<Behaviour>> recipients;
+    std::vector<Ref<Behaviour>> recipients = std::move(recipientsRoom);
     auto inWorld = [this](const Collider* c, int slot) {
         return c && c->physics.id == slot && colliders[static_cast<size_t>(slot)].collider == c;
     };
@@ -202,6 +205,8 @@ void BulletPhysicsWorld::Impl::Deliver() {
         }
     }
     events.clear();
+    recipients.clear();
+    recipientsRoom = std::move(recipients);
     delivering = false;
 }
 

@@ -140,6 +140,7 @@ struct RawPoint {
     Vector3 normal;  // pointing towards collider a
     float separation;
     float impulse;
+    uint32_t order;  // found at this place in the step's list (the sort keeps it among equal keys)
 };
 
 enum class EventKind { Enter, Stay, Exit };
@@ -243,6 +244,7 @@ struct BulletPhysicsWorld::Impl {
     std::vector<bullet::PendingEvent> exits;  // of colliders that left, for the next delivery
     std::vector<bullet::PendingEvent> events;
     bool delivering = false;
+    std::vector<Ref<Behaviour>> recipientsRoom;  // Deliver's list, its room kept between steps
     int64_t steps = 0;
 
     // Registration and the step

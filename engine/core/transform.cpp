@@ -120,12 +120,12 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
     if (!parent_) {
         const auto& roots = gameObject()->scene()->rootObjects();
         auto it = std::find(roots.begin(), roots.end(), gameObject());
         return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
+    const auto& list = parent_->children_;
     auto it = std::find(list.begin(), list.end(), this);
     return static_cast<int>(it - list.begin());
 }

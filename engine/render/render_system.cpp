@@ -2,6 +2,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -35,8 +36,9 @@ bool MakeItem(const Renderer& r, const Matrix4x4* drawn, DrawItem& item) {
     if (drawn) item.localToWorld = *drawn * item.localToWorld;
     item.materials.clear();
     int queue = -1;
-    for (const auto& m : r.sharedMaterials()) {
-        item.materials.push_back(m.get());
+    for (size_t slot = 0; slot < r.sharedMaterialCount(); ++slot) {
+        const Material* m = r.sharedMaterialAt(slot);
+        item.materials.push_back(m);
         if (m && (queue < 0 || m->renderQueue() < queue)) queue = m->renderQueue();
     }
     item.renderQueue = queue < 0 ? RenderQueue::Geometry : queue;
@@ -48,8 +50,10 @@ bool MakeItem(const Renderer& r, const Matrix4x4* drawn, DrawItem& item) {
     return true;
 }
 
-CameraView MakeView(const Camera& c, const std::vector<DrawItem>& items) {
-    CameraView v;
+// Fills `v` (its order list keeps its room from frame to frame); `distance` is scratch room.
+void MakeView(const Camera& c, const std::vector<DrawItem>& items, std::vector<float>& distance, CameraView& v) {
+    v.order.clear();
+    v.hasPostProcessing = false;
     const Transform* t = c.transform();
     v.position = t->position();
     v.rotation = t->rotation();
@@ -66,19 +70,22 @@ CameraView MakeView(const Camera& c, const std::vector<DrawItem>& items) {
         v.postProcessing = post->settings;
     }
     const Vector3 forward = t->forward();
-    std::vector<float> distance(items.size(), 0.f);
+    distance.assign(items.size(), 0.f);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const int layer = items[i].layer;
         if (layer < 0 || layer > 31 || (static_cast<uint32_t>(c.cullingMask) & (1u << layer)) == 0) continue;
         v.order.push_back(i);
-        distance[i] = Vector3::Dot(items[i].bounds.center - v.position, forward);
+        const float d = Vector3::Dot(items[i].bounds.center - v.position, forward);
+        distance[i] = std::isnan(d) ? 0.f : d;  // the sort needs an order between every two
     }
-    std::stable_sort(v.order.begin(), v.order.end(), [&](uint32_t a, uint32_t b) {
+    // Equal keys keep the list's order (the index breaks ties): a stable order without the
+    // stable sort's scratch buffer.
+    std::sort(v.order.begin(), v.order.end(), [&](uint32_t a, uint32_t b) {
         const int qa = items[a].renderQueue, qb = items[b].renderQueue;
         if (qa != qb) return qa < qb;
-        return qa <= kLastOpaqueQueue ? distance[a] < distance[b] : distance[a] > distance[b];
+        if (distance[a] != distance[b]) return qa <= kLastOpaqueQueue ? distance[a] < distance[b] : distance[a] > distance[b];
+        return a < b;
     });
-    return v;
 }
 
 // The shift from an interpolated body's simulated pose to its drawn pose; false when they agree
@@ -125,17 +132,20 @@ void RenderSystem::BuildDrawList(DrawList& out) {
     out.frame = world.time.frameCount;
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
-    out.cameras.clear();
-    out.items.clear();
+    // The items and cameras of the last list are filled again in place, so their inner lists
+    // keep their room: a frame like the last one allocates nothing.
+    size_t items = 0;
     out.lights.clear();
     out.sunIndex = -1;
+    cameras_.clear();
+    lights_.clear();
 
-    std::vector<const Camera*> cameras;
-    std::vector<const Light*> lights;
     // Active objects, parents before children; what rides on an interpolated body is drawn where
     // the body is drawn.
     struct Walk {
         DrawList& out;
+        size_t& items;
+        std::vector<DrawItem>& spare;
         std::vector<const Camera*>& cameras;
         std::vector<const Light*>& lights;
         void Visit(GameObject* go, const Matrix4x4* drawn) {
@@ -146,8 +156,15 @@ void RenderSystem::BuildDrawList(DrawList& out) {
                 if (c->lifecycle.destroying) continue;
                 if (const auto* r = dynamic_cast<const Renderer*>(c.get())) {
                     if (!r->enabled()) continue;
-                    DrawItem item;
-                    if (MakeItem(*r, drawn, item)) out.items.push_back(std::move(item));
+                    if (items == out.items.size()) {
+                        if (spare.empty()) {
+                            out.items.emplace_back();
+                        } else {
+                            out.items.push_back(std::move(spare.back()));
+                            spare.pop_back();
+                        }
+                    }
+                    if (MakeItem(*r, drawn, out.items[items])) ++items;
                 } else if (const auto* l = dynamic_cast<const Light*>(c.get())) {
                     if (l->enabled()) lights.push_back(l);
                 } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
@@ -156,12 +173,19 @@ void RenderSystem::BuildDrawList(DrawList& out) {
             }
             for (Transform* child : go->transform()->children()) Visit(child->gameObject(), drawn);
         }
-    } walk{out, cameras, lights};
-    world.ForEachLoadedRoot([&walk](GameObject* root) { walk.Visit(root, nullptr); });
+    } walk{out, items, spareItems_, cameras_, lights_};
+    // Nothing is made or destroyed while the list is gathered: the scenes' own root lists are read.
+    for (GameObject* root : world.ActiveScene().rootObjects()) walk.Visit(root, nullptr);
+    for (GameObject* root : world.DontDestroyScene().rootObjects()) walk.Visit(root, nullptr);
+    // Items past this frame's count wait in the spare list rather than being freed.
+    while (out.items.size() > items) {
+        spareItems_.push_back(std::move(out.items.back()));
+        out.items.pop_back();
+    }
 
     const Light* sun = state.sun.get();
     int brightest = -1;
-    for (const Light* l : lights) {
+    for (const Light* l : lights_) {
         const int index = static_cast<int>(out.lights.size());
         out.lights.push_back(MakeLight(*l));
         if (l == sun) out.sunIndex = index;
@@ -173,8 +197,12 @@ void RenderSystem::BuildDrawList(DrawList& out) {
     if (out.sunIndex < 0) out.sunIndex = brightest;
     if (out.sunIndex >= 0) out.lights[static_cast<size_t>(out.sunIndex)].isSun = true;
 
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* c : cameras) out.cameras.push_back(MakeView(*c, out.items));
+    // Few cameras: an insertion sort by depth keeps equal depths in order and needs no buffer.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    }
+    out.cameras.resize(cameras_.size());
+    for (size_t i = 0; i < cameras_.size(); ++i) MakeView(*cameras_[i], out.items, distance_, out.cameras[i]);
 
     EnvironmentSettings& env = out.environment;
     env.fog = state.fog;

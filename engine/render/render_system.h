@@ -8,6 +8,7 @@
 // Without a backend, a NullRenderBackend is installed on first use.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "platform/rendering.h"
@@ -64,6 +65,11 @@ public:
 private:
     std::unique_ptr<RenderBackend> backend_;
     DrawList list_;
+    // Room kept from frame to frame, so a steady frame allocates nothing.
+    std::vector<DrawItem> spareItems_;
+    std::vector<const Camera*> cameras_;
+    std::vector<const Light*> lights_;
+    std::vector<float> distance_;
 };
 
 }  // namespace td

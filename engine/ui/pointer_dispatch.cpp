@@ -83,8 +83,9 @@ void UiSystem::Input() {
     LayoutCanvases();
     for (auto& [id, rec] : pointers_) rec.seen = false;
 
-    const std::vector<PointerFrameEvent> events = InputSystem::Get().frameEvents();
-    for (const PointerFrameEvent& e : events) {
+    // A copy (handlers may feed more input); its room is kept.
+    eventsCopy_.assign(InputSystem::Get().frameEvents().begin(), InputSystem::Get().frameEvents().end());
+    for (const PointerFrameEvent& e : eventsCopy_) {
         auto [it, added] = pointers_.try_emplace(e.finger);
         PointerRecord& rec = it->second;
         if (added) {
@@ -120,8 +121,7 @@ void UiSystem::Dispatch(PointerRecord& rec, const PointerFrameEvent& e) {
 }
 
 void UiSystem::UpdateHover(PointerEventData& data) {
-    const std::vector<RaycastResult> hits = Raycast(data.position);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    data.pointerCurrentRaycast = RaycastTop(data.position);
     data.pointerCurrentRaycast.screenPosition = data.position;
     EnterExit(data, data.pointerCurrentRaycast.gameObject.get());
 }

@@ -72,102 +72,143 @@ void UiSystem::LayoutCanvas(Canvas* c) {
 }
 
 void UiSystem::LayoutCanvases() {
-    const auto canvases = canvases_;
-    for (Canvas* c : canvases) LayoutCanvas(c);
+    // Laid out from a copy (a layout may enable or disable canvases); the copy's room is kept,
+    // except in a layout started from inside another.
+    if (layingOut_) {
+        const auto canvases = canvases_;
+        for (Canvas* c : canvases) LayoutCanvas(c);
+        return;
+    }
+    layingOut_ = true;
+    layoutCopy_.assign(canvases_.begin(), canvases_.end());
+    for (Canvas* c : layoutCopy_) LayoutCanvas(c);
+    layingOut_ = false;
 }
 
 // --- draw order ---
 
 namespace {
 
-struct Group {
-    const Canvas* canvas;
-    int sortingOrder;
-    std::vector<int> key;  // hierarchy position, for ties
-};
-
 bool IsGroupRoot(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
 
-// False when a disabled canvas sits above `go` (itself included).
-bool CanvasesAboveEnabled(const GameObject* go) {
-    for (const Transform* t = go->transform(); t; t = t->parent()) {
-        for (const Canvas* c : t->gameObject()->GetComponents<Canvas>()) {
-            if (!c->enabled()) return false;
-        }
+// The components of type T on `go`, one by one (GetComponents would make a list each time; this
+// runs for every interface object every frame).
+template <class T, class F>
+bool EachComponent(const GameObject* go, F&& f) {
+    for (const auto& c : go->components()) {
+        if (const T* t = dynamic_cast<const T*>(c.get()); t && !f(t)) return false;
     }
     return true;
 }
 
-std::vector<int> HierarchyKey(const GameObject* go) {
-    std::vector<int> key;
+// False when a disabled canvas sits above `go` (itself included).
+bool CanvasesAboveEnabled(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        if (!EachComponent<Canvas>(t->gameObject(), [](const Canvas* c) { return c->enabled(); })) return false;
+    }
+    return true;
+}
+
+// The hierarchy position of `go`, for ties: the scene (active first), then the sibling indices
+// from the root down.
+void HierarchyKey(const GameObject* go, std::vector<int>& key) {
+    key.clear();
     for (const Transform* t = go->transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
     const Scene* scene = go->scene();
     key.push_back(scene == &World::Current().ActiveScene() ? 0 : 1);
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
     if (!go->activeSelf()) return;
-    for (const Canvas* c : go->GetComponents<Canvas>()) {
-        if (c == group) continue;
-        if (!c->enabled() || c->overrideSorting) return;  // hidden, or drawn as its own group
-    }
+    const bool shown = EachComponent<Canvas>(go, [group](const Canvas* c) {
+        return c == group || (c->enabled() && !c->overrideSorting);  // else hidden, or drawn as its own group
+    });
+    if (!shown) return;
     const RectTransform* rt = go->rectTransform();
     if (!rt) return;
-    for (const RectMask2D* mask : go->GetComponents<RectMask2D>()) {
-        if (!mask->enabled()) continue;
+    EachComponent<RectMask2D>(go, [&](const RectMask2D* mask) {
+        if (!mask->enabled()) return true;
         const Rect r = RectTransformUtility::WorldCornersToScreenRect(rt);
         clip = clipped ? ui::Intersect(clip, r) : r;
         clipped = true;
-    }
-    for (const Graphic* g : go->GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
-        UiDrawItem item;
+        return true;
+    });
+    EachComponent<Graphic>(go, [&](const Graphic* g) {
+        if (!g->enabled()) return true;
+        UiDrawItem& item = out.emplace_back();
         item.graphic = g;
         rt->GetWorldCorners(item.corners);
         item.color = g->drawColor();
         item.sortingOrder = group->sortingOrder;
         item.clipped = clipped;
         item.clipRect = clip;
-        out.push_back(item);
-    }
+        return true;
+    });
     for (const Transform* child : go->transform()->children()) Collect(child->gameObject(), group, clipped, clip, out);
 }
 
 }  // namespace
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
-    std::vector<Group> groups;
-    for (const Canvas* c : canvases_) {
-        if (!IsGroupRoot(c) || !c->isActiveAndEnabled() || !CanvasesAboveEnabled(c->gameObject())) continue;
-        groups.push_back({c, c->sortingOrder, HierarchyKey(c->gameObject())});
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.key < b.key;
-    });
     std::vector<UiDrawItem> items;
-    for (const Group& g : groups) Collect(g.canvas->gameObject(), g.canvas, false, {}, items);
+    BuildDrawList(items);
     return items;
 }
 
+void UiSystem::BuildDrawList(std::vector<UiDrawItem>& items) const {
+    // The groups' records (and their keys' room) are kept from call to call.
+    size_t count = 0;
+    for (const Canvas* c : canvases_) {
+        if (!IsGroupRoot(c) || !c->isActiveAndEnabled() || !CanvasesAboveEnabled(c->gameObject())) continue;
+        if (count == groups_.size()) groups_.emplace_back();
+        Group& g = groups_[count++];
+        g.canvas = c;
+        g.sortingOrder = c->sortingOrder;
+        HierarchyKey(c->gameObject(), g.key);
+    }
+    order_.clear();
+    for (size_t i = 0; i < count; ++i) order_.push_back(&groups_[i]);
+    // Few groups: an insertion sort keeps equal keys in order and needs no buffer.
+    auto before = [](const Group* a, const Group* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->key < b->key;
+    };
+    for (size_t i = 1; i < order_.size(); ++i) {
+        for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+    }
+    items.clear();
+    for (const Group* g : order_) Collect(g->canvas->gameObject(), g->canvas, false, {}, items);
+}
+
 std::vector<RaycastResult> UiSystem::Raycast(Vector2 p) const {
-    const std::vector<UiDrawItem> items = BuildDrawList();
     std::vector<RaycastResult> hits;
-    for (size_t i = items.size(); i-- > 0;) {
-        const UiDrawItem& item = items[i];
-        if (!item.graphic->raycastTarget) continue;
-        if (item.clipped && !ui::ContainsInclusive(item.clipRect, p)) continue;
-        if (!ui::QuadContains(item.corners, p)) continue;
-        RaycastResult r;
-        r.gameObject = item.graphic->gameObject();
-        r.screenPosition = p;
-        r.sortingOrder = item.sortingOrder;
-        r.depth = static_cast<int>(i);
-        hits.push_back(r);
+    BuildDrawList(raycastItems_);
+    for (size_t i = raycastItems_.size(); i-- > 0;) {
+        if (const RaycastResult* hit = HitAt(i, p)) hits.push_back(*hit);
     }
     return hits;
+}
+
+RaycastResult UiSystem::RaycastTop(Vector2 p) const {
+    BuildDrawList(raycastItems_);
+    for (size_t i = raycastItems_.size(); i-- > 0;) {
+        if (const RaycastResult* hit = HitAt(i, p)) return *hit;
+    }
+    return {};
+}
+
+const RaycastResult* UiSystem::HitAt(size_t i, Vector2 p) const {
+    const UiDrawItem& item = raycastItems_[i];
+    if (!item.graphic->raycastTarget) return nullptr;
+    if (item.clipped && !ui::ContainsInclusive(item.clipRect, p)) return nullptr;
+    if (!ui::QuadContains(item.corners, p)) return nullptr;
+    hit_ = RaycastResult{};
+    hit_.gameObject = item.graphic->gameObject();
+    hit_.screenPosition = p;
+    hit_.sortingOrder = item.sortingOrder;
+    hit_.depth = static_cast<int>(i);
+    return &hit_;
 }
 
 // --- frame steps ---

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "platform/ui.h"
 
 namespace td {
@@ -32,8 +33,12 @@ public:
 
     void LayoutCanvases();
     std::vector<UiDrawItem> BuildDrawList() const;
+    // The same into `out`, whose room is kept (a frame's lists allocate nothing once warm).
+    void BuildDrawList(std::vector<UiDrawItem>& out) const;
     // Topmost first.
     std::vector<RaycastResult> Raycast(Vector2 screenPoint) const;
+    // The topmost hit alone (no game object when nothing is hit).
+    RaycastResult RaycastTop(Vector2 screenPoint) const;
 
     EventSystem& events() { return events_; }
     const PointerEventData* Pointer(int id) const;
@@ -54,7 +59,22 @@ private:
     void UpdateHover(PointerEventData& data);
     void EnterExit(PointerEventData& data, GameObject* newEnter);
 
+    struct Group {
+        const Canvas* canvas = nullptr;
+        int sortingOrder = 0;
+        std::vector<int> key;  // hierarchy position, for ties
+    };
+    const RaycastResult* HitAt(size_t item, Vector2 p) const;
+
     std::vector<Canvas*> canvases_;
+    // Room kept from frame to frame.
+    mutable std::vector<Group> groups_;
+    mutable std::vector<const Group*> order_;
+    mutable std::vector<UiDrawItem> raycastItems_;
+    mutable RaycastResult hit_;
+    std::vector<Canvas*> layoutCopy_;
+    bool layingOut_ = false;
+    std::vector<PointerFrameEvent> eventsCopy_;
     std::vector<Selectable*> selectables_;
     std::map<int, PointerRecord> pointers_;
     EventSystem events_;
