@@ -12,16 +12,10 @@
 #include "content/levels/car_models.h"
 #include "content_fixture.h"
 #include "game/flow/player_keys.h"
+#include "support/json_text.h"
 
 namespace td::test {
 namespace {
-
-Json Parse(const std::string& text) {
-    std::string error;
-    auto parsed = Json::Parse(text, &error);
-    EXPECT_TRUE(parsed) << error << " in " << text;
-    return parsed.value_or(Json());
-}
 
 class CarCatalogueTest : public ::testing::Test {
 protected:
@@ -126,13 +120,13 @@ TEST_F(CarCatalogueTest, ABadEntryRefusesTheCatalogueNamingTheFileTheEntryAndThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        const Json doc = Parse(c.document);
+        const Json doc = ParseJson(c.document);
         std::string error;
         const CarCatalogue read = content::ReadCarCatalogue(&doc, "Config/car_catalogue.json", error);
         EXPECT_TRUE(read.empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
-    const Json both = Parse(second("", ""));
+    const Json both = ParseJson(second("", ""));
     std::string error;
     EXPECT_EQ(content::ReadCarCatalogue(&both, "f", error).size(), 2) << error;
 }
@@ -140,12 +134,12 @@ TEST_F(CarCatalogueTest, ABadEntryRefusesTheCatalogueNamingTheFileTheEntryAndThe
 TEST_F(CarCatalogueTest, TheGarageStyleIsTheHubUnlessTheTuningNamesTheVehicleShop) {
     ContentLog log;
     EXPECT_EQ(content::LoadTuning()->garageStyle, GarageStyle::Hub) << "the shipped choice";
-    const Json shop = Parse(R"({"GarageStyle": "vehicle_shop"})");
+    const Json shop = ParseJson(R"({"GarageStyle": "vehicle_shop"})");
     EXPECT_EQ(content::ReadTuning(&shop, "t.json").garageStyle, GarageStyle::VehicleShop);
-    const Json empty = Parse("{}");
+    const Json empty = ParseJson("{}");
     EXPECT_EQ(content::ReadTuning(&empty, "t.json").garageStyle, GarageStyle::Hub);
     EXPECT_TRUE(log.errors.empty());
-    const Json bad = Parse(R"({"GarageStyle": "both"})");
+    const Json bad = ParseJson(R"({"GarageStyle": "both"})");
     EXPECT_EQ(content::ReadTuning(&bad, "t.json").garageStyle, GarageStyle::Hub);
     EXPECT_TRUE(log.HasError("t.json: GarageStyle: \"both\" is not \"hub\" or \"vehicle_shop\"; using \"hub\""));
 }

@@ -11,16 +11,10 @@
 #include "content/config/tuning_config.h"
 #include "content_fixture.h"
 #include "game/liveops/remote_config_keys.h"
+#include "support/json_text.h"
 
 namespace td::test {
 namespace {
-
-Json Parse(const std::string& text) {
-    std::string error;
-    auto parsed = Json::Parse(text, &error);
-    EXPECT_TRUE(parsed) << error << " in " << text;
-    return parsed.value_or(Json());
-}
 
 std::vector<int32_t> PlainOrder(int32_t n) {
     std::vector<int32_t> ids;
@@ -85,7 +79,7 @@ TEST_F(ConfigTest, BadPlayOrdersAreRefusedWithTheFileAndTheEntryNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         ContentLog log;
-        const Json doc = Parse(c.document);
+        const Json doc = ParseJson(c.document);
         const content::LevelConfig config = content::ReadLevelConfig(&doc, "Config/levels.json");
         EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error" : log.errors.front());
         EXPECT_TRUE(log.HasError("playing the default level order 1.."));
@@ -97,7 +91,7 @@ TEST_F(ConfigTest, BadPlayOrdersAreRefusedWithTheFileAndTheEntryNamed) {
 
 TEST_F(ConfigTest, AGoodPlayOrderIsTakenAsWritten) {
     ContentLog log;
-    const Json doc = Parse(R"({"maxLevels": 4, "levelSequence": [2, 1, 4, 3], "excludeLevels": [3]})");
+    const Json doc = ParseJson(R"({"maxLevels": 4, "levelSequence": [2, 1, 4, 3], "excludeLevels": [3]})");
     const content::LevelConfig config = content::ReadLevelConfig(&doc, "levels.json");
     EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(config.levelSequence, (std::vector<int32_t>{2, 1, 4, 3}));
@@ -120,7 +114,7 @@ TEST_F(ConfigTest, BadLevelCountsAndExclusionsFallBackToSafeValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         ContentLog log;
-        const Json doc = Parse(c.document);
+        const Json doc = ParseJson(c.document);
         const content::LevelConfig config = content::ReadLevelConfig(&doc, "levels.json");
         EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error" : log.errors.front());
         EXPECT_EQ(config.maxLevels, c.maxLevels);
@@ -131,7 +125,7 @@ TEST_F(ConfigTest, BadLevelCountsAndExclusionsFallBackToSafeValues) {
 
 TEST_F(ConfigTest, BadTuningValuesKeepTheNewAssetValues) {
     ContentLog log;
-    const Json doc = Parse(R"({"Enable_HardLevels": "yes", "HardLevelsInterval": 0, "SpeedMultiplier": -2,
+    const Json doc = ParseJson(R"({"Enable_HardLevels": "yes", "HardLevelsInterval": 0, "SpeedMultiplier": -2,
                                "LevelTurboMultiplier": 2, "AccelerationMultiplier": "fast", "LevelCompleteGrading": true,
                                "Enable_Turbo": true})");
     const SOBrunexExtraSettings t = content::ReadTuning(&doc, "tuning.json");
@@ -152,7 +146,7 @@ TEST_F(ConfigTest, BadTuningValuesKeepTheNewAssetValues) {
 
 TEST_F(ConfigTest, RemoteDefaultsMayRestateADefaultButNeitherAddAKeyNorChangeItsKind) {
     ContentLog log;
-    const Json doc = Parse(R"({"use_force_internet": false, "user_cohort": 7, "fix_level": "on",
+    const Json doc = ParseJson(R"({"use_force_internet": false, "user_cohort": 7, "fix_level": "on",
                                "index_background_loading": 2, "index_background_winscreen": 1.5,
                                "use_turbo": true, "test_build": true})");
     const Json table = content::ReadRemoteDefaults(&doc, "remote_defaults.json");
@@ -191,7 +185,7 @@ TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         ContentLog log;
-        const Json doc = Parse(c.document);
+        const Json doc = ParseJson(c.document);
         const content::GameSettings s = content::ReadGameSettings(&doc, "settings.json");
         EXPECT_TRUE(log.HasError(std::string("settings.json: ") + c.logged))
             << (log.errors.empty() ? "no error" : log.errors.front());
@@ -200,7 +194,7 @@ TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
         EXPECT_EQ(s.connectivityProbeAddress, fresh.connectivityProbeAddress);
     }
     ContentLog log;
-    const Json good = Parse(R"({"applicationIdentifier": "com.example.my_game2", "storePageAddress": "https://s.example/a?id="})");
+    const Json good = ParseJson(R"({"applicationIdentifier": "com.example.my_game2", "storePageAddress": "https://s.example/a?id="})");
     const content::GameSettings s = content::ReadGameSettings(&good, "settings.json");
     EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(s.applicationIdentifier, "com.example.my_game2");

@@ -13,6 +13,7 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "garage_fixture.h"
 #include "support/temp_dir.h"
+#include "support/kill_child.h"
 
 namespace td::test {
 namespace {
@@ -39,21 +40,6 @@ private:
     std::unique_ptr<KeyValueStore> inner_;
     std::string killAt_;
 };
-
-// Runs `child` in a forked process that kills itself once `child` returns true. True when the
-// child died by SIGKILL (at the write, or after `child`).
-bool RunAndKill(const std::function<bool()>& child) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (child()) raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 class PurchaseKillTest : public GarageTest {
 protected:

@@ -13,6 +13,7 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "platform/prefs.h"
 #include "storage_support.h"
+#include "support/kill_child.h"
 
 namespace td::test {
 namespace {
@@ -30,22 +31,6 @@ int ReadInt(KeyValueStore& store, std::string_view key, int missing = -999) {
     if (!store.Get(key, value)) return missing;
     const std::int32_t* number = std::get_if<std::int32_t>(&value);
     return number ? *number : missing;
-}
-
-// Runs `child` in a forked process, which kills itself with SIGKILL as soon as `child` returns
-// true (so no destructor, flush or close runs). True when the child died that way; a child that
-// returned false exits normally instead, which fails the test.
-bool RunAndKill(const std::function<bool()>& child) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (child()) raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 class SqliteStoreTest : public ::testing::Test {
