@@ -189,14 +189,20 @@ Sequence VT_VeltroObject::IsInternetConnected(int attempt) {
         request->succeeded = r.succeeded;
     });
     struct CancelIfPending {
-        std::shared_ptr<ProbeRequest> request;
-        WebService::RequestId id;
+        CancelIfPending(std::shared_ptr<ProbeRequest> r, WebService::RequestId i) : request(std::move(r)), id(i) {}
+        CancelIfPending(const CancelIfPending&) = delete;
+        CancelIfPending& operator=(const CancelIfPending&) = delete;
         ~CancelIfPending() {
             if (!request->done) Services::Web().Cancel(id);
         }
-    } cancel{request, id};
+        std::shared_ptr<ProbeRequest> request;
+        WebService::RequestId id;
+    } cancel(request, id);
 
-    co_await Wait::Until([request] { return request->done; });
+    // The wait holds a plain pointer (`cancel` keeps the request alive): GCC 12 destroys the
+    // temporaries of a co_await expression twice, so they must have nothing to destroy.
+    const ProbeRequest* probe = request.get();
+    co_await Wait::Until([probe] { return probe->done; });
     if (request->succeeded) {
         Close_Force_Internet();
         co_return;
