@@ -1,5 +1,6 @@
 #include "content/garage/garage_builder.h"
 
+#include "content/garage/reward_shelf.h"
 #include "content/levels/level_course.h"
 #include "content/ui/ui_kit.h"
 #include "game/driving/camera_settings.h"
@@ -179,6 +180,7 @@ void BuildGarage(GamePlay& play, const ContentAssets& assets, const std::vector<
     hub->car = parts.cars;
     AddGarageTab(parts, SelectionUI::CarsTab, "CARS", parts.cars->gameObject(), "CARS");
     AttachCustomisationPanels(parts);
+    BuildRewardShelf(parts);
     BindEntryButtons(*hub, play);
 }
 
