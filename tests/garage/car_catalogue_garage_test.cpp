@@ -4,8 +4,13 @@
 // unlocks on the next video; a car chosen in the garage drives, is hit and loses a life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "garage_fixture.h"
 #include "game/flow/game_play.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 
@@ -150,6 +155,34 @@ TEST_F(GarageTest, WithNewShopOnALockedCarOffersCashAndVideosSideBySide) {
     Tap(content::kUnlockCoinsButtonName);
     EXPECT_TRUE(Active(Hub()->noCoinsTxt));
     EXPECT_EQ(Stored(Keys::CurrentCash), 500);
+}
+
+// Stored choices the garage uses as indices: out of range or of another type, logged and read as
+// the starter car; the garage opens and works.
+TEST_F(GarageTest, StoredCarChoicesOutOfRangeOrOfAnotherTypeFallBackToTheStarterCar) {
+    Keys::CurrentCarInUse.Set(40);
+    PlayerPrefs::SetString("CarToShowInStart", "3");
+    PlayerPrefs::SetFloat("currentColor_InUse0", 2.f);
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    OpenGarage();
+    Log::SetSink(nullptr);
+    auto logged = [&](const std::string& part) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("\"currentCar_InUse\" is 40, outside 0..11; using 0"));
+    EXPECT_TRUE(logged("\"CarToShowInStart\" holds a text, not an index; using 0"));
+    EXPECT_TRUE(logged("\"currentColor_InUse0\" holds a float, not an index; using 0"));
+    EXPECT_TRUE(Active(Model(0)));
+    EXPECT_TRUE(Active(Tile(0)->tick));
+    EXPECT_EQ(GamePlay::instance->ActivatedCar(), 0);
+    TapTile(3);
+    EXPECT_TRUE(Active(Model(3)));
+    Close();
+    EXPECT_TRUE(Active(Model(0)));
+    EXPECT_EQ(Stored(Keys::ActivatedCar), 0);
 }
 
 // The car chosen in the garage is the one play starts: it leaves its mark, and a hit on it
