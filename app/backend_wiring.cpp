@@ -5,6 +5,7 @@
 #include "app/desktop/desktop_services.h"
 #include "backends/bullet/bullet_physics_world.h"
 #include "backends/curl/curl_remote_config.h"
+#include "backends/curl/curl_web_client.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/prefs/data_directory.h"
 #include "platform/log.h"
@@ -50,7 +51,11 @@ bool InstallBackends(const BackendChoice& choice, std::string& error) {
     HeadlessServiceOptions serviceOptions;
     serviceOptions.dataDir = choice.dataDir.string();
     Services::InstallHeadlessDefaults(serviceOptions);
-    if (choice.desktopServices) desktop::InstallDesktopServices();
+    if (choice.desktopServices) {
+        desktop::InstallDesktopServices();
+        // Real web requests: the connectivity probe of a player's game reaches the internet.
+        Services::Install(std::make_unique<CurlWebClient>());
+    }
     if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
     return true;
 }

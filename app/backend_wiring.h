@@ -11,7 +11,7 @@ namespace td::app {
 
 struct BackendChoice {
     std::filesystem::path dataDir;   // the store, the event logs and the push token live here
-    bool desktopServices = false;    // clipboard, links, vibrator and ads of the desktop
+    bool desktopServices = false;    // clipboard, links, vibrator, ads and web requests of the desktop
     bool realRemoteConfig = false;   // fetch the remote switches (else the scriptable simulator)
     std::string remoteConfigSource;  // a URL or a file; empty: the fetch fails fast, as offline
 };
