@@ -1,6 +1,7 @@
 // tapdrive: the game. Reads the options, installs the backends (app/backend_wiring.h), loads the
 // boot scene and runs the frame loop, in a window or headless on the virtual clock.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,9 +24,13 @@
 #include "engine/prefs/data_directory.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 
 namespace {
+
+// Headless runs (tests, scripts, the bot) make the same random choices every run.
+constexpr std::uint32_t kHeadlessSeed = 1;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -112,6 +117,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    // Every random choice of the game comes from one source, seeded here once for the run.
+    td::Random::Seed(options.seed.value_or(headless ? kHeadlessSeed : td::Random::FreshSeed()));
+
     int exitCode = 0;
     {
         td::World world(td::World::Options{headless});
@@ -145,6 +153,8 @@ int main(int argc, char** argv) {
         }
         td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window", ", data in ",
                       dataDir.string());
+        td::Log::Info("tapdrive: random seed ", td::Random::CurrentSeed(), " (--seed ", td::Random::CurrentSeed(),
+                      " plays the same choices again)");
 
         const int64_t frames = options.frames.value_or(-1);
         if (!headless && !desktop) {

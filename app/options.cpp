@@ -35,6 +35,8 @@ const char* UsageText() {
            "  --render-thumbnails DIR  render the garage's pictures (car colours, wheel sets,\n"
            "                    spoilers, steering wheels) from the models into DIR and exit\n"
            "                    (DIR assets/Resources refreshes the shipped ones)\n"
+           "  --seed N          the seed of the game's random choices, 0 to 4294967295 (default:\n"
+           "                    1 headless, a fresh one in a window; the log names it)\n"
            "  --quiet           no information lines (errors are always logged)\n"
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
@@ -166,6 +168,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.renderThumbnails = *v;
+        } else if (arg == "--seed") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            std::uint32_t seed = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (v->empty() || ec != std::errc{} || end != v->data() + v->size()) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
         } else if (arg == "--assets") {
             auto v = value(arg);
             if (!v) return std::nullopt;

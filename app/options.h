@@ -31,6 +31,8 @@ struct Options {
     double screenshotAt = 0;
     // Render the garage's pictures from the models into this folder and exit.
     std::string renderThumbnails;
+    // The seed of the game's random choices; without one a fixed seed headless, a fresh one in a window.
+    std::optional<std::uint32_t> seed;
     bool quiet = false;
     bool help = false;
     bool version = false;

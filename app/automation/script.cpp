@@ -6,11 +6,13 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
 #include "app/automation/liveops_commands.h"
 #include "app/automation/garage_commands.h"
+#include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
 
 namespace td::automation {
@@ -52,7 +54,7 @@ const std::map<std::string, CommandKind>& Kinds() {
         {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
         {"screenshot", CommandKind::Screenshot}, {"shop", CommandKind::Shop},
         {"garage", CommandKind::Garage},
-        {"clock", CommandKind::Clock}, {"web", CommandKind::Web},
+        {"clock", CommandKind::Clock}, {"web", CommandKind::Web}, {"drive", CommandKind::Drive},
     };
     return kinds;
 }
@@ -71,6 +73,21 @@ std::string CheckUntil(const std::vector<std::string>& a, size_t from) {
     if (a.size() == next) return {};
     if (a.size() == next + 2 && a[next] == "within" && IsNumber(a[next + 1])) return {};
     return "wait until ends with 'within SECONDS' or nothing";
+}
+
+// expect text NAME "TEXT" | NAME one of "A" "B" ... | NAME matches "PATTERN" (ECMAScript, whole text)
+std::string CheckExpectText(const std::vector<std::string>& a) {
+    if (a.size() == 3) return {};
+    if (a.size() >= 5 && a[2] == "one" && a[3] == "of") return {};
+    if (a.size() == 4 && a[2] == "matches") {
+        try {
+            std::regex pattern(a[3]);
+        } catch (const std::regex_error& e) {
+            return "expect text matches: '" + a[3] + "' is not a pattern (" + e.what() + ")";
+        }
+        return {};
+    }
+    return "expect text needs NAME \"TEXT\", NAME one of \"A\" \"B\" ... or NAME matches \"PATTERN\"";
 }
 
 // Returns an error text, or empty when the command is well formed.
@@ -119,16 +136,19 @@ std::string Check(const Command& c) {
         case CommandKind::Expect: {
             if (a.empty()) return "expect needs what to check";
             const std::string& what = a[0];
+            if (auto qa = CheckQaExpect(a)) return *qa;
             if (what == "key") {
                 if (a.size() != 4 || !OneOf(a[2], {"int", "float", "string"})) return "expect key needs KEY int|float|string VALUE";
                 if (a[2] == "int" && !IsInt32(a[3])) return "expect key: '" + a[3] + "' is not a whole number of the int range";
                 if (a[2] == "float" && !IsNumber(a[3])) return "expect key: '" + a[3] + "' is not a finite number";
                 return {};
             }
-            if (what == "missing") return a.size() == 2 ? "" : "expect missing needs KEY";
+            if (what == "missing") {
+                return a.size() == 2 || (a.size() == 3 && a[1] == "object") ? "" : "expect missing needs KEY or 'object NAME'";
+            }
             if (what == "state") return a.size() == 2 ? "" : "expect state needs a game state name";
             if (what == "active") return a.size() == 3 && OneOf(a[2], {"yes", "no"}) ? "" : "expect active needs NAME yes|no";
-            if (what == "text") return a.size() == 3 ? "" : "expect text needs NAME \"TEXT\"";
+            if (what == "text") return CheckExpectText(a);
             if (what == "event") {
                 for (size_t i = 2; i < a.size(); ++i) {
                     if (a[i].find('=') == std::string::npos) return "expect event parameters are NAME=VALUE, not '" + a[i] + "'";
@@ -147,8 +167,9 @@ std::string Check(const Command& c) {
                            : "expect progressions needs start|complete|fail|all COUNT";
             }
             if (what == "newlevels") return a.size() == 2 && IsWholeNumber(a[1]) ? "" : "expect newlevels needs COUNT";
-            return "expect knows key, missing, state, active, text, event, events, progression, progressions and "
-                   "newlevels, not '" + what + "'";
+            return "expect knows key, missing, state, active, text, event, events, progression, progressions, "
+                   "newlevels, car, vibrations, link, links, ads, clipboard, property, interactable, shown, toggle, "
+                   "fill, count, timescale, volume, scene, errors and ad, not '" + what + "'";
         }
         case CommandKind::Log: return {};
         case CommandKind::Screenshot: return a.size() == 1 ? "" : "screenshot needs the FILE to write";
@@ -156,6 +177,7 @@ std::string Check(const Command& c) {
         case CommandKind::Garage: return CheckGarageCommand(a);
         case CommandKind::Clock: return CheckClockCommand(c);
         case CommandKind::Web: return CheckWebCommand(c);
+        case CommandKind::Drive: return CheckDriveCommand(a);
     }
     return "unknown command";
 }

@@ -26,6 +26,7 @@ enum class CommandKind {
     Garage,       // garage open|tab|close|pick|buy|expect ... (garage_commands.h)
     Clock,        // clock set DATE [TIME] | clock advance AMOUNT | clock device
     Web,          // web online|offline|hang
+    Drive,        // drive bot [until finish|SECONDS] | drive hold|release|steer X (qa_commands.h)
 };
 
 struct Command {

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <regex>
+#include <variant>
 
 #include "app/automation/liveops_commands.h"
 #include "app/automation/garage_commands.h"
+#include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_simulator.h"
@@ -81,6 +84,14 @@ public:
         : script_(script), world_(world), screenshot_(screenshot) {}
 
     int Run() {
+        StartErrorCapture();
+        const int code = RunCommands();
+        StopErrorCapture();
+        return code;
+    }
+
+private:
+    int RunCommands() {
         for (const Command& c : script_.commands) {
             current_ = &c;
             const bool ok = Execute(c);
@@ -95,7 +106,6 @@ public:
         return 0;
     }
 
-private:
     bool Fail(const std::string& message) {
         std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), current_->line, message.c_str());
         return false;
@@ -178,6 +188,10 @@ private:
             case CommandKind::Garage: {
                 std::string failure;
                 return RunGarageCommand(a, [this] { Frame(); }, failure) ? true : Fail("garage: " + failure);
+            }
+            case CommandKind::Drive: {
+                std::string failure;
+                return RunDriveCommand(a, world_, failure) ? true : Fail(failure);
             }
             case CommandKind::Clock:
             case CommandKind::Web: {
@@ -308,21 +322,27 @@ private:
 
     bool DoExpect(const std::vector<std::string>& a) {
         const std::string& what = a[0];
+        std::string failure;
+        if (const auto held = RunQaExpect(a, failure)) return *held ? true : Fail(failure);
         if (what == "key") {
             const std::string& key = a[1];
             const std::string& type = a[2];
-            if (!PlayerPrefs::HasKey(key)) return Fail("expected " + key + " = " + a[3] + ", but it is not stored");
+            StoredValue stored;
+            if (!PlayerPrefs::Store().Get(key, stored)) return Fail("expected " + key + " = " + a[3] + ", but it is not stored");
             if (type == "int") {
-                const int got = PlayerPrefs::GetInt(key, INT32_MIN);
-                if (got != ToInt(a[3])) return Fail("expected " + key + " = " + a[3] + ", got " + (got == INT32_MIN ? "another type" : std::to_string(got)));
+                const int32_t* got = std::get_if<int32_t>(&stored);
+                if (!got || *got != ToInt(a[3])) return Fail("expected " + key + " = " + a[3] + ", got " + (got ? std::to_string(*got) : "another type"));
             } else if (type == "float") {
-                const float got = PlayerPrefs::GetFloat(key, NAN);
-                if (!(std::fabs(got - ToFloat(a[3])) < 1e-4f)) return Fail("expected " + key + " = " + a[3] + ", got " + std::to_string(got));
+                const float* got = std::get_if<float>(&stored);
+                if (!got || !(std::fabs(*got - ToFloat(a[3])) < 1e-4f)) return Fail("expected " + key + " = " + a[3] + ", got " + (got ? std::to_string(*got) : "another type"));
             } else {
-                const std::string got = PlayerPrefs::GetString(key, "\x01");
-                if (got != a[3]) return Fail("expected " + key + " = \"" + a[3] + "\", got \"" + got + "\"");
+                const std::string* got = std::get_if<std::string>(&stored);
+                if (!got || *got != a[3]) return Fail("expected " + key + " = \"" + a[3] + "\", got " + (got ? "\"" + *got + "\"" : "another type"));
             }
             return true;
+        }
+        if (what == "missing" && a.size() == 3) {
+            return UiAutomation::Find(a[2]) ? Fail("expected no object " + a[2] + ", there is one") : true;
         }
         if (what == "missing") {
             return PlayerPrefs::HasKey(a[1]) ? Fail("expected " + a[1] + " to be missing, but it is stored") : true;
@@ -334,7 +354,8 @@ private:
         if (what == "active") {
             GameObject* go = UiAutomation::Find(a[1]);
             const bool want = a[2] == "yes";
-            if (!go) return want ? Fail("expected " + a[1] + " active, but there is no such object") : true;
+            // A misspelt or absent object is an error either way; `expect missing object` says it is absent.
+            if (!go) return Fail("expected " + a[1] + (want ? " active" : " inactive") + ", but there is no such object");
             if (go->activeInHierarchy() != want) return Fail("expected " + a[1] + (want ? " active" : " inactive") + ", it is not");
             return true;
         }
@@ -342,6 +363,15 @@ private:
             GameObject* go = UiAutomation::Find(a[1]);
             Text* t = go ? go->GetComponent<Text>() : nullptr;
             if (!t) return Fail("expected a text on " + a[1] + ", there is none");
+            if (a.size() == 4) {
+                return std::regex_match(t->text, std::regex(a[3])) ? true : Fail("expected text of " + a[1] + " matching \"" + a[3] + "\", got \"" + t->text + "\"");
+            }
+            if (a.size() >= 5) {
+                for (size_t i = 4; i < a.size(); ++i) {
+                    if (t->text == a[i]) return true;
+                }
+                return Fail("expected text of " + a[1] + " to be one of the given, got \"" + t->text + "\"");
+            }
             return t->text == a[2] ? true : Fail("expected text of " + a[1] + " \"" + a[2] + "\", got \"" + t->text + "\"");
         }
         if (what == "newlevels") {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/anim/animation_system.h"
+#include "platform/random.h"
 
 namespace td {
 namespace {
@@ -92,7 +93,10 @@ const std::vector<Particle>& ParticleSystem::particles() const {
 float ParticleSystem::Random01() {
     Runtime& rt = rt_.value;
     if (!rt.seeded) {
-        rt.rng = randomSeed ? randomSeed : SeedFrom(gameObject()->name);
+        // A seed of the scene's own is kept; otherwise the object's name and the run's seed
+        // (platform/random.h) give each system its own stream, the same in a run with that seed.
+        rt.rng = randomSeed ? randomSeed : SeedFrom(gameObject()->name) ^ (Random::CurrentSeed() * 2654435761u);
+        if (rt.rng == 0) rt.rng = 1;  // xorshift stays at 0
         rt.seeded = true;
     }
     // xorshift32

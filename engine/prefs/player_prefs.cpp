@@ -1,4 +1,6 @@
 #include <cassert>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "engine/prefs/memory_store.h"
@@ -19,6 +21,9 @@ struct PrefsState {
     bool begun = false;            // the store's transaction is open
     bool doomed = false;           // the open transaction can only roll back
     bool flushPending = false;     // Save() was called inside the transaction
+    // Keys whose stored value was read as another type and reported; a write clears the key,
+    // so a value is reported once however often it is read.
+    std::set<std::string, std::less<>> wrongTypeReported;
 };
 
 PrefsState& State() {
@@ -35,11 +40,24 @@ KeyValueStore& Backend() {
     return *state.store;
 }
 
+const char* TypeName(size_t variantIndex) {
+    static const char* const names[] = {"an int", "a float", "a string"};
+    return variantIndex < 3 ? names[variantIndex] : "a value of unknown type";
+}
+
+// A stored value of another type than the reader's reads as the reader's default; said once.
+void ReportWrongType(std::string_view key, const StoredValue& held, size_t wanted) {
+    if (!State().wrongTypeReported.emplace(key).second) return;
+    Log::Error("PlayerPrefs: \"", key, "\" holds ", TypeName(held.index()), " where ", TypeName(wanted),
+               " is read; it reads as the default, and the next write of the key replaces it");
+}
+
 template <class T>
 T Read(std::string_view key, T defaultValue) {
     StoredValue value;
     if (!Backend().Get(key, value)) return defaultValue;
     if (const T* typed = std::get_if<T>(&value)) return *typed;
+    ReportWrongType(key, value, StoredValue(T{}).index());
     return defaultValue;
 }
 
@@ -56,6 +74,9 @@ void Modify(std::string_view what, std::string_view key, Change change) {
 }
 
 void Write(std::string_view key, StoredValue value) {
+    if (auto reported = State().wrongTypeReported.find(key); reported != State().wrongTypeReported.end()) {
+        State().wrongTypeReported.erase(reported);
+    }
     Modify("write", key, [&](KeyValueStore& store) { return store.Set(key, value); });
 }
 
@@ -104,6 +125,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     StoredValue value;
     if (Backend().Get(key, value)) {
         if (std::string* text = std::get_if<std::string>(&value)) return std::move(*text);
+        ReportWrongType(key, value, StoredValue(std::string()).index());
     }
     return std::string(defaultValue);
 }
@@ -144,6 +166,7 @@ void PlayerPrefs::Install(std::unique_ptr<KeyValueStore> store) {
     state.doomed = false;
     state.flushPending = false;
     ++state.generation;
+    state.wrongTypeReported.clear();
     state.store = std::move(store);
 }
 

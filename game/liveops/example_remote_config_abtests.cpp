@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <string_view>
 
 #include "game/liveops/analytics_controller.h"
@@ -44,13 +45,6 @@ Json DefaultsTable() {
         }
     }
     return table;
-}
-
-double RegisteredIntegerDefault(std::string_view key) {
-    for (const RemoteDefault& entry : RemoteDefaults) {
-        if (entry.key == key) return entry.intValue;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -144,11 +138,11 @@ float ExampleRemoteConfigABtests::ReadBackgroundIndex(std::string_view key) cons
     const double value = Services::RemoteConfig().GetDouble(key);
     const bool whole = std::isfinite(value) && value == std::floor(value);
     if (!whole || value < 0 || value > MaxBackgroundIndex) {
-        const double fallback = RegisteredIntegerDefault(key);
-        // Fallback: the registered default, so readers see a valid variant index.
+        // Not a variant index: the screens that read it show no variant (a default of 0 here
+        // would show variant 0 instead). NaN is what every reader refuses as a whole number.
         Log::Error(Name, "remote value \"", key, "\" = ", value, " is not a whole number from 0 to ",
-                   MaxBackgroundIndex, "; using ", fallback);
-        return ToSingle(fallback);
+                   MaxBackgroundIndex, "; no background variant is shown");
+        return std::numeric_limits<float>::quiet_NaN();
     }
     return ToSingle(value);
 }

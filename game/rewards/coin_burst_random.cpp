@@ -1,29 +1,17 @@
 #include "game/rewards/coin_burst_random.h"
 
-#include <random>
+#include "platform/random.h"
 
 namespace td::CoinBurstRandom {
 
-namespace {
-
-std::minstd_rand& Generator() {
-    static std::minstd_rand generator{20240611u};
-    return generator;
-}
-
-}  // namespace
-
 Vector3 InsideUnitSphere() {
-    std::uniform_real_distribution<float> axis(-1.f, 1.f);
+    auto axis = [] { return 2.f * Random::Value() - 1.f; };
     for (;;) {
-        const Vector3 p{axis(Generator()), axis(Generator()), axis(Generator())};
+        const Vector3 p{axis(), axis(), axis()};
         if (p.sqrMagnitude() <= 1.f) return p;
     }
 }
 
-int Range(int min, int max) {
-    if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(Generator());
-}
+int Range(int min, int max) { return Random::Range(min, max); }
 
 }  // namespace td::CoinBurstRandom

@@ -1,7 +1,6 @@
 #pragma once
-// The random draws of the coin bursts (scatter points, gathering points, step lengths). One
-// generator with a fixed seed: the same burst flies the same way in every run, so headless runs
-// and screenshots repeat exactly.
+// The random draws of the coin bursts (scatter points, gathering points, step lengths), from the
+// game's one random source (platform/random.h): a run with the same seed flies the same bursts.
 #include "platform/math.h"
 
 namespace td::CoinBurstRandom {

@@ -113,6 +113,8 @@ void UiManager::OnDisable() {
 void UiManager::Init() {
     SetActive(ui_MainMenu, true);
     SetActive(ui_Gameplay, false);
+    // Hidden when the last level ended; the level being prepared has its own.
+    SetActive(restartButton, true);
     SetActive(ui_LevelComplete, false);
     UpdateTextUI();
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -360,6 +362,8 @@ TEST_F(RemoteConfigBoot, FetchThatNeverEndsTimesOutAndALateAnswerDoesNotReloadTh
     EXPECT_TRUE(log.Contains("the hub scene was loaded already"));
 }
 
+constexpr float kNoVariant = std::numeric_limits<float>::quiet_NaN();
+
 struct IndexCase {
     const char* label;
     Json server;
@@ -371,15 +375,22 @@ void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.label; }
 
 class RemoteConfigIndexValues : public RemoteConfigBoot, public ::testing::WithParamInterface<IndexCase> {};
 
-TEST_P(RemoteConfigIndexValues, WholeNumbersInRangeAreKeptAnythingElseFallsBackToZero) {
+// A value that is no variant index is kept as NaN, which every reader refuses (so no variant
+// shows), rather than replaced by the default 0, which would show variant 0.
+TEST_P(RemoteConfigIndexValues, WholeNumbersInRangeAreKeptAnythingElseNamesNoVariant) {
     const IndexCase& c = GetParam();
     services.remote->SetServerValue("index_background_loading", c.server);
     services.remote->SetServerValue("index_background_winscreen", c.server);
     test::LogCapture log;
     Holder* holder = Boot();
     ASSERT_TRUE(RunUntil([&] { return holder->ValuesApplied(); }));
-    EXPECT_FLOAT_EQ(holder->IndexBackGround, c.expected);
-    EXPECT_FLOAT_EQ(holder->IndexBackGroundWinScreen, c.expected);
+    for (float value : {holder->IndexBackGround, holder->IndexBackGroundWinScreen}) {
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(value)) << value;
+        } else {
+            EXPECT_FLOAT_EQ(value, c.expected);
+        }
+    }
     EXPECT_EQ(log.ContainsError("index_background_loading"), c.errorLogged);
     EXPECT_EQ(log.ContainsError("index_background_winscreen"), c.errorLogged);
 }
@@ -387,9 +398,9 @@ TEST_P(RemoteConfigIndexValues, WholeNumbersInRangeAreKeptAnythingElseFallsBackT
 INSTANTIATE_TEST_SUITE_P(Values, RemoteConfigIndexValues,
                          ::testing::Values(IndexCase{"Number", Json(2), 2.f, false},
                                            IndexCase{"Text", Json("4"), 4.f, false},
-                                           IndexCase{"Fraction", Json(2.5), 0.f, true},
-                                           IndexCase{"Negative", Json(-1), 0.f, true},
-                                           IndexCase{"TooLarge", Json(1e9), 0.f, true},
+                                           IndexCase{"Fraction", Json(2.5), kNoVariant, true},
+                                           IndexCase{"Negative", Json(-1), kNoVariant, true},
+                                           IndexCase{"TooLarge", Json(1e9), kNoVariant, true},
                                            // The service itself logs and reads the default.
                                            IndexCase{"NotANumber", Json("abc"), 0.f, true}),
                          [](const ::testing::TestParamInfo<IndexCase>& param) { return std::string(param.param.label); });

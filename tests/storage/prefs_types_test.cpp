@@ -57,11 +57,11 @@ TEST_P(PrefsOnEachStore, EachReadGivesTheValueOnlyForItsOwnTypeElseTheDefault) {
         {"empty text", std::string(), {kIntDefault, kFloatDefault, "", true}},
         {"never written", std::nullopt, {kIntDefault, kFloatDefault, kTextDefault, false}},
     };
-    LogCapture log;
     for (const TypeCase& c : cases) {
         if (c.written) Write(c.key, *c.written);
     }
     for (int pass = 0; pass < 2; ++pass) {
+        LogCapture log;
         for (const TypeCase& c : cases) {
             SCOPED_TRACE(c.key + (pass == 0 ? "" : ", after reopening"));
             const Reads got = ReadAll(c.key);
@@ -76,9 +76,31 @@ TEST_P(PrefsOnEachStore, EachReadGivesTheValueOnlyForItsOwnTypeElseTheDefault) {
                 EXPECT_EQ(stored.index(), c.written->index());
             }
         }
+        // Each written key was read as two other types: it is reported once, as an error naming
+        // the key, however often it is read; a key never written is not reported.
+        for (const TypeCase& c : pass == 0 ? cases : std::vector<TypeCase>{}) {
+            EXPECT_EQ(log.Count(LogLevel::Error, "\"" + c.key + "\" holds"), c.written ? 1 : 0) << c.key;
+            if (c.written) ReadAll(c.key);
+            EXPECT_EQ(log.Count(LogLevel::Error, "\"" + c.key + "\" holds"), c.written ? 1 : 0) << c.key << ", read again";
+        }
+        EXPECT_EQ(log.Count(LogLevel::Info), 0);
         Reopen();
     }
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;  // a read of another type is normal use
+}
+
+TEST_P(PrefsOnEachStore, AWronglyTypedValueIsReportedOnceUntilAWriteReplacesIt) {
+    PlayerPrefs::SetString("currentCash", "lots");
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("currentCash", 0), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentCash", 0), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"currentCash\" holds a string where an int is read"), 1);
+    PlayerPrefs::SetInt("currentCash", 300);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentCash", 0), 300);
+    // A later wrong value is news again.
+    PlayerPrefs::SetFloat("currentCash", 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentCash", 0), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"currentCash\" holds"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"currentCash\" holds a float where an int is read"), 1);
 }
 
 TEST_P(PrefsOnEachStore, OverwritingWithAnotherTypeReplacesTheType) {
