@@ -17,13 +17,16 @@ void LevelTurboEffects::OnDisable() {
     UITurboBooster::OnActivateLevelTurbo.Unsubscribe(this, &LevelTurboEffects::ShowTurbo);
 }
 
+void LevelTurboEffects::Start() { boostWaiting_ = Keys::AccelerationBoost.Get() == 1; }
+
 void LevelTurboEffects::Update() {
-    if (Keys::AccelerationBoost.Get() != 1) return;
+    if (!boostWaiting_) return;
     const GameManager* game = GameManager::instance.get();
     if (game && game->gameState == GameStates::Running) StartWithGrantedBoost();
 }
 
 void LevelTurboEffects::StartWithGrantedBoost() {
+    boostWaiting_ = false;
     Keys::AccelerationBoost.Set(0);
     Log::Info("LevelTurboEffects: the acceleration offer's boost starts this level");
     UITurboBooster::OnActivateLevelTurbo.Invoke();

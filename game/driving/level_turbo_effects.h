@@ -27,6 +27,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     void Update() override;
 
     // The turbo event.
@@ -40,6 +41,7 @@ private:
     Ref<GameObject> flame_;
     Tween widening_;
     bool shown_ = false;
+    bool boostWaiting_ = false;  // read once, when the level starts
 };
 
 }  // namespace td
