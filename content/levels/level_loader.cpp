@@ -1,9 +1,13 @@
 #include "content/levels/level_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "platform/json.h"
 #include "platform/log.h"
@@ -18,6 +22,21 @@ const char* const kLevelTypeNames[kLevelTypeCount] = {"pillers", "water", "night
 const char* const kHazardTypeNames[kHazardTypeCount] = {
     "parkedCar", "carStopper", "barrier", "cone", "gate", "spikes",
     "swing", "slide", "mover", "rotator", "speedBreaker", "fatalZone"};
+
+// The bounds of the format (docs/levels.md): a file past them is refused, not built, so one bad
+// file can cost neither memory nor time.
+constexpr double kMaxCoordinate = 5000.0;      // |x|, |y|, |z| of any point or size
+constexpr float kMaxCourseLength = 2000.f;     // the centre line's length through its points
+constexpr size_t kMaxRoadPoints = 100;
+constexpr size_t kMaxHazards = 200;
+constexpr size_t kMaxCoins = 400;
+constexpr size_t kMaxLinePoints = 2000;
+constexpr size_t kMaxFollowPlaces = 200;
+constexpr size_t kMaxHints = 100;
+
+// The keys each object may hold; any other is refused (a misspelt "hazards" would otherwise
+// drop every hazard without a word).
+constexpr std::string_view kPlaceKeys[] = {"along", "across", "rise", "position"};
 
 // Walks one document, remembering the first fault with the path of the entry that holds it.
 class Reader {
@@ -42,6 +61,13 @@ public:
         if (!v.IsArray() || v.Size() != 3 || !v.At(0).IsNumber() || !v.At(1).IsNumber() || !v.At(2).IsNumber()) {
             Fail(entry, "expected 3 numbers [x, y, z]");
             return false;
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            const double c = v.At(i).AsNumber();
+            if (!std::isfinite(c) || std::fabs(c) > kMaxCoordinate) {
+                Fail(entry, "coordinates must be within -5000..5000");
+                return false;
+            }
         }
         out = {static_cast<float>(v.At(0).AsNumber()), static_cast<float>(v.At(1).AsNumber()),
                static_cast<float>(v.At(2).AsNumber())};
@@ -81,6 +107,24 @@ public:
         Color c;
         if (!v->IsString() || !Color::TryParseHtml(v->AsString().c_str(), c)) Fail(Join(entry, key), "expected a colour \"#RRGGBB\"");
         else out = c;
+    }
+
+    // Every member of `object` is one of `known` (and of `more`); the first other one fails.
+    void KnownKeys(const Json& object, const std::string& entry, std::initializer_list<std::string_view> known,
+                   std::span<const std::string_view> more = {}) {
+        for (const auto& member : object.Members()) {
+            const std::string_view key = member.first;
+            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+            if (std::find(more.begin(), more.end(), key) != more.end()) continue;
+            Fail(Join(entry, member.first.c_str()), "unknown key");
+            return;
+        }
+    }
+    // A list of at most `most` entries.
+    bool ListUpTo(const Json& list, const std::string& entry, size_t most) {
+        if (list.Size() <= most) return true;
+        Fail(entry, "more than " + std::to_string(most) + " entries");
+        return false;
     }
 
     static std::string Join(const std::string& entry, const char* key) {
@@ -138,8 +182,10 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, const Cours
         r.Fail(entry, "expected an object");
         return;
     }
+    r.KnownKeys(h, entry, {"type", "yaw", "width", "size", "color", "headLights", "tutorial", "amplitude", "speed",
+                           "velocity", "travel", "wake", "phase", "axis"}, kPlaceKeys);
     const Json* type = r.Require(h, entry, "type");
-    if (!type) return;
+    if (!type || r.failed()) return;
     bool known = false;
     for (int t = 0; t < kHazardTypeCount; ++t) {
         if (type->IsString() && type->AsString() == kHazardTypeNames[t]) {
@@ -199,18 +245,24 @@ void ParseFollowedLine(Reader& r, const Json& follow, LevelData& level, std::vec
         r.Fail("drivingLine.follow", "needs at least 2 places [along, across]");
         return;
     }
+    if (!r.ListUpTo(follow, "drivingLine.follow", kMaxFollowPlaces)) return;
     for (size_t i = 0; i < follow.Size(); ++i) {
         const Json& k = follow.At(i);
         if (!k.IsArray() || k.Size() != 2 || !k.At(0).IsNumber() || !k.At(1).IsNumber()) {
             r.Fail(Reader::Index("drivingLine.follow", i), "expected [along, across]");
             return;
         }
-        const float along = static_cast<float>(k.At(0).AsNumber());
-        if (!keys.empty() && along <= keys.back().first) {
+        const double along = k.At(0).AsNumber();
+        const double across = k.At(1).AsNumber();
+        if (!(along >= -50.0 && along <= kMaxCourseLength) || !(across >= -50.0 && across <= 50.0)) {
+            r.Fail(Reader::Index("drivingLine.follow", i), "along must be within -50..2000 and across within -50..50");
+            return;
+        }
+        if (!keys.empty() && static_cast<float>(along) <= keys.back().first) {
             r.Fail(Reader::Index("drivingLine.follow", i), "places must go forward along the course");
             return;
         }
-        keys.emplace_back(along, static_cast<float>(k.At(1).AsNumber()));
+        keys.emplace_back(static_cast<float>(along), static_cast<float>(across));
     }
     size_t k = 0;
     for (float s = keys.front().first;; s += kFollowStep) {
@@ -228,6 +280,8 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
         r.Fail("drivingLine", "expected an object");
         return;
     }
+    r.KnownKeys(line, "drivingLine", {"follow", "points", "hints"});
+    if (r.failed()) return;
     std::vector<float> alongOfPoint;  // for a followed line
     if (const Json* follow = line.Find("follow")) {
         ParseFollowedLine(r, *follow, level, alongOfPoint);
@@ -236,11 +290,14 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
             r.Fail("drivingLine.points", "needs at least 2 points");
             return;
         }
+        if (!r.ListUpTo(*points, "drivingLine.points", kMaxLinePoints)) return;
         for (size_t i = 0; i < points->Size() && !r.failed(); ++i) {
             const Json& point = points->At(i);
             const std::string entry = Reader::Index("drivingLine.points", i);
             Vector3 p;
-            const bool ok = point.IsObject() ? ParsePlace(r, point, entry, "position", level.path, p, nullptr) : r.Vec3(point, entry, p);
+            if (point.IsObject()) r.KnownKeys(point, entry, {}, kPlaceKeys);
+            const bool ok = !r.failed() && (point.IsObject() ? ParsePlace(r, point, entry, "position", level.path, p, nullptr)
+                                                             : r.Vec3(point, entry, p));
             if (ok) level.drivingLine.points.push_back(p);
         }
     }
@@ -251,9 +308,16 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
         r.Fail("drivingLine.hints", "expected a list");
         return;
     }
+    if (!r.ListUpTo(*hints, "drivingLine.hints", kMaxHints)) return;
     for (size_t i = 0; i < hints->Size() && !r.failed(); ++i) {
         const std::string entry = Reader::Index("drivingLine.hints", i);
         const Json& h = hints->At(i);
+        if (!h.IsObject()) {
+            r.Fail(entry, "expected an object");
+            return;
+        }
+        r.KnownKeys(h, entry, {"beforeAlong", "beforePoint", "hazard"});
+        if (r.failed()) return;
         int beforePoint = -1;
         if (const Json* at = h.Find("beforeAlong"); at && !alongOfPoint.empty()) {
             if (!at->IsNumber()) {
@@ -289,6 +353,7 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
         r.Fail("road", "expected an object with 'points'");
         return;
     }
+    r.KnownKeys(road, "road", {"width", "radius", "edges", "points"});
     float width = 10.f, radius = 12.f;
     r.OptNumber(road, "road", "width", width, 3.f, 40.f);
     r.OptNumber(road, "road", "radius", radius, 2.f, 500.f);
@@ -305,6 +370,8 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
         r.Fail("road.points", "needs at least 2 points");
         return;
     }
+    if (!r.ListUpTo(*points, "road.points", kMaxRoadPoints)) return;
+    float length = 0.f;
     for (size_t i = 0; i < points->Size() && !r.failed(); ++i) {
         const std::string entry = Reader::Index("road.points", i);
         const Json& p = points->At(i);
@@ -312,6 +379,7 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
         point.width = width;
         point.radius = radius;
         if (p.IsObject()) {
+            r.KnownKeys(p, entry, {"at", "width", "radius"});
             if (const Json* at = r.Require(p, entry, "at")) r.Vec3(*at, entry + ".at", point.at);
             r.OptNumber(p, entry, "width", point.width, 3.f, 40.f);
             r.OptNumber(p, entry, "radius", point.radius, 2.f, 500.f);
@@ -324,6 +392,10 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
         if (!r.failed() && !level.road.points.empty() &&
             Vector3::Distance(point.at, level.road.points.back().at) < 1.f)
             r.Fail(entry, "a corner point within 1 unit of the one before");
+        if (!r.failed() && !level.road.points.empty()) {
+            length += Vector3::Distance(point.at, level.road.points.back().at);
+            if (length > kMaxCourseLength) r.Fail(entry, "the course is longer than 2000 units through its points");
+        }
         level.road.points.push_back(point);
     }
     if (!r.failed()) level.path = CoursePath::Build(level.road.points);
@@ -363,6 +435,8 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
     }
     LevelData level;
     const Json& d = *doc;
+    r.KnownKeys(d, "", {"id", "name", "levelType", "isBonusLevel", "road", "start", "end", "finish", "hazards", "coins",
+                        "drivingLine"});
 
     if (const Json* id = r.Require(d, "", "id")) {
         if (!id->IsInteger() || id->AsInt() < 1 || id->AsInt() > 999) r.Fail("id", "expected a whole number from 1");
@@ -381,14 +455,20 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
 
     if (const Json* road = r.Require(d, "", "road"); road && !r.failed()) ParseRoad(r, *road, level);
     if (const Json* start = r.Require(d, "", "start"); start && !r.failed()) {
+        if (start->IsObject()) r.KnownKeys(*start, "start", {"yaw"}, kPlaceKeys);
         r.OptNumber(*start, "start", "yaw", level.startYaw, -360.f, 360.f);
         ParsePlace(r, *start, "start", "position", level.path, level.startPosition, &level.startYaw);
     }
     if (const Json* end = r.Require(d, "", "end"); end && !r.failed()) {
-        if (end->IsArray()) r.Vec3(*end, "end", level.endPosition);
-        else ParsePlace(r, *end, "end", "position", level.path, level.endPosition, nullptr);
+        if (end->IsArray()) {
+            r.Vec3(*end, "end", level.endPosition);
+        } else {
+            r.KnownKeys(*end, "end", {}, kPlaceKeys);
+            if (!r.failed()) ParsePlace(r, *end, "end", "position", level.path, level.endPosition, nullptr);
+        }
     }
     if (const Json* finish = r.Require(d, "", "finish"); finish && !r.failed()) {
+        r.KnownKeys(*finish, "finish", {"yaw", "size", "style"}, kPlaceKeys);
         r.OptNumber(*finish, "finish", "yaw", level.finishYaw, -360.f, 360.f);
         ParsePlace(r, *finish, "finish", "position", level.path, level.finishPosition, &level.finishYaw);
         r.OptVec3(*finish, "finish", "size", level.finishSize);
@@ -400,6 +480,7 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
     }
     if (const Json* hazards = d.Find("hazards")) {
         if (!hazards->IsArray()) r.Fail("hazards", "expected a list");
+        else r.ListUpTo(*hazards, "hazards", kMaxHazards);
         for (size_t i = 0; i < hazards->Size() && !r.failed(); ++i) {
             HazardData h;
             ParseHazard(r, hazards->At(i), Reader::Index("hazards", i), level.path, h);
@@ -408,13 +489,15 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
     }
     if (const Json* coins = d.Find("coins")) {
         if (!coins->IsArray()) r.Fail("coins", "expected a list");
+        else r.ListUpTo(*coins, "coins", kMaxCoins);
         for (size_t i = 0; i < coins->Size() && !r.failed(); ++i) {
             const std::string entry = Reader::Index("coins", i);
             CoinData coin;
             const Json& c = coins->At(i);
             if (c.IsArray()) {
                 r.Vec3(c, entry, coin.position);
-            } else if (c.IsObject() && ParsePlace(r, c, entry, "position", level.path, coin.position, nullptr)) {
+            } else if (c.IsObject() && (r.KnownKeys(c, entry, {"value"}, kPlaceKeys), !r.failed()) &&
+                       ParsePlace(r, c, entry, "position", level.path, coin.position, nullptr)) {
                 if (const Json* v = c.Find("value")) {
                     if (!v->IsInteger() || v->AsInt() < 1) r.Fail(entry + ".value", "expected a whole number from 1");
                     else coin.value = static_cast<int>(v->AsInt());

@@ -164,6 +164,47 @@ TEST(LevelLoader, RefusesABadFileNamingTheFileAndTheEntry) {
     }
 }
 
+// Repeats `item` `n` times as a JSON list.
+std::string ListOf(const std::string& item, int n) {
+    std::string list = "[";
+    for (int i = 0; i < n; ++i) list += (i ? "," : "") + item;
+    return list + "]";
+}
+
+// The bounds of the format: each file is refused before anything is built from it, with the
+// entry named, however large or strange its numbers and lists.
+TEST(LevelLoader, RefusesWhatOverstepsTheFormatsBounds) {
+    const BadCase cases[] = {
+        {"a coordinate of 2^31", Level(R"([{"type": "cone", "position": [2147483648, 0, 5]}])"),
+         "levels/level07.json: hazards[0].position: coordinates must be within -5000..5000"},
+        {"a coordinate of 1e39", Level(R"([{"type": "cone", "position": [0, 1e39, 5]}])"),
+         "levels/level07.json: hazards[0].position: coordinates must be within -5000..5000"},
+        {"a size of 1e38", Level(R"([{"type": "cone", "position": [0, 0, 5], "size": [1, 1e38, 1]}])"),
+         "levels/level07.json: hazards[0].size: coordinates must be within -5000..5000"},
+        {"a road 10 km long", R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,4000], [4000,0,4000], [4000,0,0]]}})",
+         "levels/level07.json: road.points[1]: the course is longer than 2000 units through its points"},
+        {"a far driving-line place", Level("[]", "", R"({"follow": [[0, 0], [1e30, 0]]})"),
+         "levels/level07.json: drivingLine.follow[1]: along must be within -50..2000"},
+        {"10,000 hazards", Level(ListOf(R"({"type": "cone", "position": [1, 0, 5]})", 10000)),
+         "levels/level07.json: hazards: more than 200 entries"},
+        {"101 road points", R"({"id": 7, "levelType": 0, "road": {"points": )" + ListOf("[0,0,0]", 101) + "}}",
+         "levels/level07.json: road.points: more than 100 entries"},
+        {"a misspelt hazards list", Level("[]", R"( "hazrds": [],)"), "levels/level07.json: hazrds: unknown key"},
+        {"a misspelt hazard key", Level(R"([{"type": "cone", "position": [1, 0, 5], "colour": "#FF0000"}])"),
+         "levels/level07.json: hazards[0].colour: unknown key"},
+        {"a misspelt road key", R"({"id": 7, "levelType": 0, "road": {"widht": 10, "points": [[0,0,0], [0,0,9]]}})",
+         "levels/level07.json: road.widht: unknown key"},
+        {"a misspelt hint key", Level(R"([{"type": "cone", "position": [1, 0, 5]}])", "",
+                                      R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 1, "hazrd": 0}]})"),
+         "levels/level07.json: drivingLine.hints[0].hazrd: unknown key"},
+    };
+    for (const BadCase& c : cases) {
+        LevelLoadResult r = ParseLevel(c.text, "levels/level07.json");
+        EXPECT_FALSE(r.level) << c.what;
+        EXPECT_THAT(r.error, ::testing::StartsWith(c.message)) << c.what;
+    }
+}
+
 TEST(LevelLoader, FileLabelsArePaddedToTwoDigits) {
     EXPECT_EQ(LevelFileLabel(7), "levels/level07.json");
     EXPECT_EQ(LevelFileLabel(22), "levels/level22.json");
