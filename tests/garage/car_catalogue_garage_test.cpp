@@ -10,6 +10,7 @@
 
 #include "garage_fixture.h"
 #include "game/flow/game_play.h"
+#include "platform/follow_camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
@@ -19,6 +20,12 @@ namespace {
 
 TEST_F(GarageTest, APreviewedLockedCarGivesWayToTheCarInUseOnClosing) {
     OpenGarage();
+    // The garage camera has gone to the car view beside the car in use.
+    world->RunFrames(60);
+    GameObject* view = GameObject::Find("Car Selection");
+    ASSERT_NE(view, nullptr);
+    EXPECT_LT(Vector3::Distance(GamePlay::instance->carCamera->transform()->position(), view->transform()->position()), 0.05f);
+    EXPECT_LT(Vector3::Distance(view->transform()->position(), Model(0)->transform()->position()), 9.f);
     EXPECT_TRUE(Active(Model(0)));
     EXPECT_TRUE(Active(Tile(0)->tick));
     TapTile(3);  // Roadster, 2,500 in cash
@@ -37,6 +44,9 @@ TEST_F(GarageTest, APreviewedLockedCarGivesWayToTheCarInUseOnClosing) {
     Close();
     EXPECT_FALSE(Hub()->IsShown());
     EXPECT_FALSE(Hub()->isInIap);
+    auto* follow = GamePlay::instance->carCamera->GetComponent<FollowCamera>();
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_EQ(follow->target.get(), Model(0)->transform()) << "the follow camera has the car in use again";
     EXPECT_EQ(Stored(Keys::ActivatedCar), Stored(Keys::CurrentCarInUse));
     EXPECT_EQ(Stored(Keys::ActivatedCar), 0);
     EXPECT_TRUE(Active(Model(0))) << "the car in use is back on its mark";
