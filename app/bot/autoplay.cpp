@@ -1,5 +1,6 @@
 #include "app/bot/autoplay.h"
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -153,6 +154,9 @@ bool ContinueToNextLevel(World& world, float waitSeconds) {
 
 int RunAutoplay(World& world, int levels, std::FILE* out) {
     int won = 0;
+    // Game time (the virtual clock's unscaled seconds) over wall time, for the summary line.
+    const double gameStart = world.time.unscaledTime;
+    const auto wallStart = std::chrono::steady_clock::now();
     for (int played = 0; played < levels; ++played) {
         LevelReport report;
         const bool ready = PlayLevel(world, report);
@@ -174,7 +178,10 @@ int RunAutoplay(World& world, int levels, std::FILE* out) {
             return 1;
         }
     }
-    std::fprintf(out, "autoplay: %d of %d levels won\n", won, levels);
+    const double game = world.time.unscaledTime - gameStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fprintf(out, "autoplay: %d of %d levels won (%.0f s of game time in %.1f s, %.0fx real time)\n", won, levels,
+                 game, wall, wall > 0 ? game / wall : 0.0);
     return won == levels ? 0 : 1;
 }
 

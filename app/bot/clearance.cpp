@@ -5,6 +5,7 @@
 
 #include "content/levels/course_builder.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 
 namespace td::bot {
 
@@ -61,9 +62,19 @@ float PointClearance(const Footprint& car, Vector3 world, float radius = 0.f) {
     return car.Distance({world.x, world.z}) - radius;
 }
 
-float BoxClearance(const Footprint& car, const BoxCollider& box) {
+// `skipBeyond`: a box that cannot come closer than this is not sampled (the result is then no
+// less than it, which is all a caller keeping the least clearance needs).
+float BoxClearance(const Footprint& car, const BoxCollider& box, float skipBeyond) {
+    // One matrix for the box's samples (walking the hierarchy per point was most of the bot's time).
     const Transform* t = box.transform();
+    const Matrix4x4 toWorld = LocalToWorldMatrix(*t);
     const Vector3 half = box.size * 0.5f;
+    // Every sample lies within this radius of the box's centre, and the footprint's distance
+    // changes no faster than the point moves.
+    const Vector3 scale = t->lossyScale();
+    const float radius = half.magnitude() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vector3 mid = toWorld.MultiplyPoint3x4(box.center);
+    if (car.Distance({mid.x, mid.z}) - radius >= skipBeyond) return skipBeyond;
     const int nx = std::max(1, static_cast<int>(std::ceil(box.size.x / kStep)));
     const int ny = std::max(1, static_cast<int>(std::ceil(box.size.y / kStep)));
     const int nz = std::max(1, static_cast<int>(std::ceil(box.size.z / kStep)));
@@ -77,7 +88,7 @@ float BoxClearance(const Footprint& car, const BoxCollider& box) {
                 const Vector3 local = box.center + Vector3{-half.x + box.size.x * static_cast<float>(i) / static_cast<float>(nx),
                                                            -half.y + box.size.y * static_cast<float>(j) / static_cast<float>(ny),
                                                            -half.z + box.size.z * static_cast<float>(k) / static_cast<float>(nz)};
-                least = std::min(least, PointClearance(car, t->TransformPoint(local)));
+                least = std::min(least, PointClearance(car, toWorld.MultiplyPoint3x4(local)));
             }
         }
     }
@@ -97,12 +108,12 @@ ClearanceWatch::ClearanceWatch(GameObject* levelRoot, GameObject* car) : car_(ca
     }
 }
 
-float ClearanceWatch::Clearance(const GameObject* hazard, const GameObject* car) {
+float ClearanceWatch::Clearance(const GameObject* hazard, const GameObject* car, float skipBeyond) {
     if (!hazard || !car) return 1e9f;
     const Footprint f = CarFootprint(car);
-    float least = 1e9f;
+    float least = skipBeyond;
     for (const BoxCollider* box : hazard->GetComponentsInChildren<BoxCollider>()) {
-        if (box->enabled() && Counts(*box)) least = std::min(least, BoxClearance(f, *box));
+        if (box->enabled() && Counts(*box)) least = std::min(least, BoxClearance(f, *box, least));
     }
     for (const SphereCollider* sphere : hazard->GetComponentsInChildren<SphereCollider>()) {
         if (!sphere->enabled() || !Counts(*sphere)) continue;
@@ -120,7 +131,7 @@ void ClearanceWatch::Measure() {
         const GameObject* hazard = h;
         if (!hazard || !hazard->activeInHierarchy()) continue;
         if (Vector3::Distance(hazard->transform()->position(), at) > kReach) continue;
-        least_ = std::min(least_, Clearance(hazard, car));
+        least_ = std::min(least_, Clearance(hazard, car, least_));
     }
 }
 

@@ -21,8 +21,9 @@ public:
     // a large number when no hazard was ever within reach.
     float least() const { return least_; }
 
-    // The clearance now between the car's footprint and the hazard under `hazard`.
-    static float Clearance(const GameObject* hazard, const GameObject* car);
+    // The clearance now between the car's footprint and the hazard under `hazard`; parts that
+    // cannot come closer than `skipBeyond` are not measured (the result is then at least that).
+    static float Clearance(const GameObject* hazard, const GameObject* car, float skipBeyond = 1e9f);
 
 private:
     std::vector<Ref<GameObject>> hazards_;

@@ -117,14 +117,14 @@ void NullRenderBackend::Draw(const DrawList& list) {
     for (const CameraView& c : list.cameras) lastVisible += c.order.size();
 }
 
-RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {
+RenderSystem::RenderSystem() {
     // The screen's state is another frame system: create it now, not from inside Render(),
     // where adding a system would reorder the list the frame loop is walking.
     (void)Screen::width();
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    backend_ = std::move(backend);
 }
 
 void RenderSystem::BuildDrawList(DrawList& out) {
@@ -221,6 +221,7 @@ void RenderSystem::BuildDrawList(DrawList& out) {
 }
 
 void RenderSystem::Render() {
+    if (!backend_) return;  // nothing draws: headless frames spend nothing here
     BuildDrawList(list_);
     backend_->Draw(list_);
 }

@@ -5,7 +5,8 @@
 //
 // What is drawn: every enabled Renderer with a mesh on an object active in a loaded scene
 // (prefab originals never are). A camera sees the items whose layer is in its culling mask.
-// Without a backend, a NullRenderBackend is installed on first use.
+// Without a backend (a headless world) nothing draws, so no list is built at all; tools and tests
+// that want the frame's lists install a backend (NullRenderBackend counts what it is given).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,8 +53,9 @@ public:
 
     RenderState state;
 
+    // Null: none (the render phase then builds nothing).
     void SetBackend(std::unique_ptr<RenderBackend> backend);
-    RenderBackend& backend() { return *backend_; }
+    RenderBackend* backend() { return backend_.get(); }
 
     // Builds the list of this moment (also usable outside the frame loop, by tools and tests);
     // its pointers stay valid until objects or materials change.

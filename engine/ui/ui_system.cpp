@@ -119,7 +119,9 @@ void HierarchyKey(const GameObject* go, std::vector<int>& key) {
     std::reverse(key.begin(), key.end());
 }
 
-void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
+// Every drawn graphic under `go` in drawing order, handed to `add(graphic, rect, clipped, clip)`.
+template <class Add>
+void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip, Add& add) {
     if (!go->activeSelf()) return;
     const bool shown = EachComponent<Canvas>(go, [group](const Canvas* c) {
         return c == group || (c->enabled() && !c->overrideSorting);  // else hidden, or drawn as its own group
@@ -135,17 +137,10 @@ void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip,
         return true;
     });
     EachComponent<Graphic>(go, [&](const Graphic* g) {
-        if (!g->enabled()) return true;
-        UiDrawItem& item = out.emplace_back();
-        item.graphic = g;
-        rt->GetWorldCorners(item.corners);
-        item.color = g->drawColor();
-        item.sortingOrder = group->sortingOrder;
-        item.clipped = clipped;
-        item.clipRect = clip;
+        if (g->enabled()) add(g, rt, clipped, clip);
         return true;
     });
-    for (const Transform* child : go->transform()->children()) Collect(child->gameObject(), group, clipped, clip, out);
+    for (const Transform* child : go->transform()->children()) Collect(child->gameObject(), group, clipped, clip, add);
 }
 
 }  // namespace
@@ -157,6 +152,23 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
 }
 
 void UiSystem::BuildDrawList(std::vector<UiDrawItem>& items) const {
+    SortGroups();
+    items.clear();
+    for (const Group* g : order_) {
+        auto add = [&items, g](const Graphic* graphic, const RectTransform* rt, bool clipped, Rect clip) {
+            UiDrawItem& item = items.emplace_back();
+            item.graphic = graphic;
+            rt->GetWorldCorners(item.corners);
+            item.color = graphic->drawColor();
+            item.sortingOrder = g->canvas->sortingOrder;
+            item.clipped = clipped;
+            item.clipRect = clip;
+        };
+        Collect(g->canvas->gameObject(), g->canvas, false, {}, add);
+    }
+}
+
+void UiSystem::SortGroups() const {
     // The groups' records (and their keys' room) are kept from call to call.
     size_t count = 0;
     for (const Canvas* c : canvases_) {
@@ -177,38 +189,53 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& items) const {
     for (size_t i = 1; i < order_.size(); ++i) {
         for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     }
-    items.clear();
-    for (const Group* g : order_) Collect(g->canvas->gameObject(), g->canvas, false, {}, items);
+}
+
+void UiSystem::CollectTargets() const {
+    // What a raycast needs, in drawing order: the corners are worked out only for the graphics
+    // that catch the pointer, and only where the pointer is inside their clip.
+    SortGroups();
+    targets_.clear();
+    for (const Group* g : order_) {
+        auto add = [this, g](const Graphic* graphic, const RectTransform* rt, bool clipped, Rect clip) {
+            targets_.push_back(Target{graphic, rt, g->canvas->sortingOrder, clipped, clip});
+        };
+        Collect(g->canvas->gameObject(), g->canvas, false, {}, add);
+    }
+}
+
+bool UiSystem::Hits(const Target& t, Vector2 p) {
+    if (!t.graphic->raycastTarget) return false;
+    if (t.clipped && !ui::ContainsInclusive(t.clip, p)) return false;
+    Vector3 corners[4];
+    t.rect->GetWorldCorners(corners);
+    return ui::QuadContains(corners, p);
+}
+
+RaycastResult UiSystem::HitResult(size_t i, Vector2 p) const {
+    RaycastResult r;
+    r.gameObject = targets_[i].graphic->gameObject();
+    r.screenPosition = p;
+    r.sortingOrder = targets_[i].sortingOrder;
+    r.depth = static_cast<int>(i);
+    return r;
 }
 
 std::vector<RaycastResult> UiSystem::Raycast(Vector2 p) const {
     std::vector<RaycastResult> hits;
-    BuildDrawList(raycastItems_);
-    for (size_t i = raycastItems_.size(); i-- > 0;) {
-        if (const RaycastResult* hit = HitAt(i, p)) hits.push_back(*hit);
+    CollectTargets();
+    for (size_t i = targets_.size(); i-- > 0;) {
+        if (Hits(targets_[i], p)) hits.push_back(HitResult(i, p));
     }
     return hits;
 }
 
 RaycastResult UiSystem::RaycastTop(Vector2 p) const {
-    BuildDrawList(raycastItems_);
-    for (size_t i = raycastItems_.size(); i-- > 0;) {
-        if (const RaycastResult* hit = HitAt(i, p)) return *hit;
+    CollectTargets();
+    for (size_t i = targets_.size(); i-- > 0;) {
+        if (Hits(targets_[i], p)) return HitResult(i, p);
     }
     return {};
-}
-
-const RaycastResult* UiSystem::HitAt(size_t i, Vector2 p) const {
-    const UiDrawItem& item = raycastItems_[i];
-    if (!item.graphic->raycastTarget) return nullptr;
-    if (item.clipped && !ui::ContainsInclusive(item.clipRect, p)) return nullptr;
-    if (!ui::QuadContains(item.corners, p)) return nullptr;
-    hit_ = RaycastResult{};
-    hit_.gameObject = item.graphic->gameObject();
-    hit_.screenPosition = p;
-    hit_.sortingOrder = item.sortingOrder;
-    hit_.depth = static_cast<int>(i);
-    return &hit_;
 }
 
 // --- frame steps ---

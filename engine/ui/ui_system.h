@@ -64,14 +64,24 @@ private:
         int sortingOrder = 0;
         std::vector<int> key;  // hierarchy position, for ties
     };
-    const RaycastResult* HitAt(size_t item, Vector2 p) const;
+    // A graphic a raycast may hit, in drawing order.
+    struct Target {
+        const Graphic* graphic = nullptr;
+        const RectTransform* rect = nullptr;
+        int sortingOrder = 0;
+        bool clipped = false;
+        Rect clip;
+    };
+    void SortGroups() const;  // the drawn groups into order_
+    void CollectTargets() const;
+    static bool Hits(const Target& t, Vector2 p);
+    RaycastResult HitResult(size_t target, Vector2 p) const;
 
     std::vector<Canvas*> canvases_;
     // Room kept from frame to frame.
     mutable std::vector<Group> groups_;
     mutable std::vector<const Group*> order_;
-    mutable std::vector<UiDrawItem> raycastItems_;
-    mutable RaycastResult hit_;
+    mutable std::vector<Target> targets_;
     std::vector<Canvas*> layoutCopy_;
     bool layingOut_ = false;
     std::vector<PointerFrameEvent> eventsCopy_;

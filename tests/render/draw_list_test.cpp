@@ -51,8 +51,9 @@ TEST(DrawList, NullBackendCountsOnlyWhatIsVisible) {
     GameObject::Create("off lamp")->AddComponent<Light>()->SetEnabled(false);
 
     auto& system = RenderSystem::Current();
+    system.SetBackend(std::make_unique<NullRenderBackend>());
     world.RunFrames(2);
-    auto& backend = dynamic_cast<NullRenderBackend&>(system.backend());
+    auto& backend = dynamic_cast<NullRenderBackend&>(*system.backend());
     EXPECT_EQ(backend.frames, 2);
     EXPECT_EQ(backend.lastItems, 1u);
     EXPECT_EQ(backend.lastLights, 1u);
