@@ -20,6 +20,8 @@ std::shared_ptr<ContentAssets> LoadContentAssets() {
     assets->remoteDefaults = LoadRemoteDefaults();
     assets->livesLeft = std::make_shared<SOVarInt>(SOVarInt{kStartingLives});
     assets->levelProgression = std::make_shared<SOVarFloat>();
+    assets->cheapestCar = std::make_shared<SOVarInt>();
+    assets->cheapestSteer = std::make_shared<SOVarInt>();
     return assets;
 }
 

@@ -25,6 +25,9 @@ struct ContentAssets {
     std::shared_ptr<SOVarInt> livesLeft;
     // The level progression 0..1 (written by the gameplay controller every frame).
     std::shared_ptr<SOVarFloat> levelProgression;
+    // The cheapest car and steering wheel not owned yet (written by the shop nudge's scan).
+    std::shared_ptr<SOVarInt> cheapestCar;
+    std::shared_ptr<SOVarInt> cheapestSteer;
 };
 
 // Reads every configuration document (bad values are logged and replaced by safe defaults).

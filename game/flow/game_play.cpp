@@ -172,6 +172,7 @@ void GamePlay::OnSteeringButtonClick() {
     firstTimeClicked = true;
     SetActive(carSelectionButton, false);
     SetActive(steerSelectionButton, false);
+    SetActive(shopEmphasisButton, false);
     // The car may have changed in the garage since the scene was created: play starts on the car
     // in use now, which is also the car control the level's failure stops.
     TakeActiveCar();

@@ -88,6 +88,8 @@ public:
     // Garage entry buttons shown before play.
     Ref<GameObject> carSelectionButton;
     Ref<GameObject> steerSelectionButton;
+    // The shop nudge's emphasised garage button (hidden with the two above at the first touch).
+    Ref<GameObject> shopEmphasisButton;
     // Coin counter of bonus levels.
     Ref<GameObject> coinCanvas;
     // Raised by every hit that costs a life, with the lives left (the lost heart's index): the

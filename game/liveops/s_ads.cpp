@@ -6,6 +6,10 @@
 #include "game/driving/rv_acceleration.h"
 #include "game/flow/game_manager.h"
 #include "game/garage/car_selection.h"
+#include "game/garage/color_selection.h"
+#include "game/garage/spoiler_selection.h"
+#include "game/garage/steer_selection.h"
+#include "game/garage/wheel_selection_new.h"
 #include "game/liveops/analytics_controller.h"
 #include "game/rewards/fill_reward.h"
 #include "game/ui/ui_manager.h"
@@ -90,14 +94,22 @@ void GrantCarSelection() {
     if (CarSelection* cars = CarSelection::ins.get()) cars->OnVideoWatched();
     else LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched");
 }
-void GrantColorSelection() { LogAbsentTarget(RewardNames::color_newSelection_unlock, "ColorSelection.OnVideoWatched"); }
+void GrantColorSelection() {
+    if (ColorSelection* colors = ColorSelection::ins.get()) colors->OnVideoWatched();
+    else LogAbsentTarget(RewardNames::color_newSelection_unlock, "ColorSelection.OnVideoWatched");
+}
 void GrantWheelSelection() {
-    LogAbsentTarget(RewardNames::wheel_newSelection_unlock, "WheelSelectionNew.OnVideoWatched");
+    if (WheelSelectionNew* wheels = WheelSelectionNew::ins.get()) wheels->OnVideoWatched();
+    else LogAbsentTarget(RewardNames::wheel_newSelection_unlock, "WheelSelectionNew.OnVideoWatched");
 }
 void GrantSpoilerSelection() {
-    LogAbsentTarget(RewardNames::spoiler_newSelection_unlock, "SpoilerSelection.OnVideoWatched");
+    if (SpoilerSelection* spoilers = SpoilerSelection::ins.get()) spoilers->OnVideoWatched();
+    else LogAbsentTarget(RewardNames::spoiler_newSelection_unlock, "SpoilerSelection.OnVideoWatched");
 }
-void GrantSteerSelection() { LogAbsentTarget(RewardNames::steer_newSelection_unlock, "SteerSelection.OnVideoWatched"); }
+void GrantSteerSelection() {
+    if (SteerSelection* steers = SteerSelection::ins.get()) steers->OnVideoWatched();
+    else LogAbsentTarget(RewardNames::steer_newSelection_unlock, "SteerSelection.OnVideoWatched");
+}
 void GrantShopVehicle() {
     if (VehicleSelection* shop = VehicleSelection::vehicleSelection) shop->OnAddComplete();
     else LogAbsentTarget(RewardNames::shop_vehicle_unlock, "VehicleSelection.OnAddComplete");

@@ -200,7 +200,7 @@ TEST_F(GarageTest, StoredCarChoicesOutOfRangeOrOfAnotherTypeFallBackToTheStarter
 TEST_F(GarageTest, ACarChosenInTheGarageDrivesIsHitAndLosesALife) {
     Keys::CurrentCash.Set(5000);
     ASSERT_TRUE(BootToLevel(2));
-    Tap("CarSelectionButton");
+    TapGarageButton();
     world->RunFrames(30);
     TapTile(1);
     Tap(content::kUnlockCoinsButtonName);

@@ -22,10 +22,16 @@ protected:
     void OpenGarage(int32_t cash = 0) {
         Keys::CurrentCash.Set(cash);
         ASSERT_TRUE(BootToLevel(1));
-        Tap("CarSelectionButton");
+        TapGarageButton();
         world->RunFrames(30);
         ASSERT_NE(Hub(), nullptr);
         ASSERT_TRUE(Hub()->IsShown());
+    }
+    // The menu's CARS button; with a car or a steering wheel within reach the shop nudge's
+    // emphasised button stands in for it.
+    void TapGarageButton() {
+        GameObject* nudge = UiAutomation::Find("ShopEmphasisButton");
+        Tap(nudge && nudge->activeInHierarchy() ? "ShopEmphasisButton" : "CarSelectionButton");
     }
     void Tap(const std::string& name) {
         const UiActionResult result = UiAutomation::Tap(name);
