@@ -1,7 +1,10 @@
 #include "app/automation/garage_commands.h"
 
+#include "app/automation/garage_item_commands.h"
+
 #include <charconv>
 
+#include "content/garage/customisation_panels.h"
 #include "content/garage/garage_builder.h"
 #include "game/flow/game_play.h"
 #include "game/garage/car_selection.h"
@@ -144,19 +147,23 @@ std::string CheckGarageCommand(const std::vector<std::string>& a) {
                    : "garage expect wears needs color|wheel|spoiler 0..4";
     }
     if (a.size() == 3 && a[1] == "drives") return "";
+    if (IsGarageItemExpectation(a)) return "";
     return "garage expect needs open yes|no, car NAME owned|locked|inuse|shown, price N, unlock \"TEXT\", "
-           "wears color|wheel|spoiler K or drives NAME";
+           "wears color|wheel|spoiler K, color|wheel|spoiler K owned|locked, steer K owned|locked|inuse|shown, "
+           "nudge car|steer|none or drives NAME";
 }
 
 bool RunGarageCommand(const std::vector<std::string>& a, const std::function<void()>& frame, std::string& failure) {
     SelectionUI* hub = SelectionUI::ins;
     if (!hub) return Holds(false, "the level has no garage hub (is the hub style on?)", failure);
     const std::string& what = a[0];
-    if (what == "expect") return Expect(a, failure);
+    if (what == "expect") return IsGarageItemExpectation(a) ? ExpectGarageItem(a, failure) : Expect(a, failure);
     if (what == "open") {
         const GamePlay* play = GamePlay::instance;
         const bool steers = a.size() == 2 && a[1] == "steers";
         GameObject* entry = play ? (steers ? play->steerSelectionButton : play->carSelectionButton).get() : nullptr;
+        // With an item within reach the shop nudge's button stands in for CARS.
+        if (!steers && ShopNudgeShown()) entry = UiAutomation::Find(content::kShopEmphasisName);
         if (!Tap(entry, "garage button on the menu", frame, failure)) return false;
         if (a.size() == 1 || a[1] == "cars" || steers) return true;
     } else if (!hub->IsShown()) {
@@ -165,7 +172,11 @@ bool RunGarageCommand(const std::vector<std::string>& a, const std::function<voi
     if (what == "close") return Tap(UiAutomation::Find(content::kGarageBackButtonName), "back button", frame, failure);
     if (what == "tab" || what == "open") {
         const auto tab = static_cast<SelectionUI::Tab>(TabOf(a[1]));
-        return Tap(UiAutomation::Find(content::GarageTabName(tab)), "tab " + a[1] + " in this garage", frame, failure);
+        if (!Tap(UiAutomation::Find(content::GarageTabName(tab)), "tab " + a[1] + " in this garage", frame, failure)) return false;
+        // The tab's panel selects its item in use after 0.02 s: a pick must come after that.
+        frame();
+        frame();
+        return true;
     }
     if (what == "pick") {
         Car* tile = TileNamed(a[1]);

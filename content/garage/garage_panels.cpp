@@ -96,10 +96,10 @@ void AttachCustomisationPanels(GarageParts& parts) {
     hub.spoiler = spoilers;
     AddGarageTab(parts, SelectionUI::ColorsTab, "PAINT", colors->gameObject(), "PAINT");
     AddGarageTab(parts, SelectionUI::WheelsTab, "WHEELS", wheels->gameObject(), "WHEELS");
-    AddGarageTab(parts, SelectionUI::SpoilersTab, "SPOILER", spoilers->gameObject(), "SPOILERS");
+    AddGarageTab(parts, SelectionUI::SpoilersTab, "SPOILER", spoilers->gameObject(), "SPOILER");
     SteerSelection* steers = BuildSteerPanel(parts);
     hub.steer = steers;
-    AddGarageTab(parts, SelectionUI::SteersTab, "STEER", steers->gameObject(), "STEERING");
+    AddGarageTab(parts, SelectionUI::SteersTab, "STEER", steers->gameObject(), "STEER");
     BuildShopNudge(parts, steers->transform());
 }
 

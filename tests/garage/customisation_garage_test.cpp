@@ -26,7 +26,10 @@ using content::CustomisationTileName;
 
 class CustomisationTest : public GarageTest {
 protected:
-    void OpenTab(const char* caption) { Tap(std::string("tab_") + caption); world->RunFrames(5); }
+    void OpenTab(SelectionUI::Tab tab) {
+        Tap(content::GarageTabName(tab));
+        world->RunFrames(5);  // past the panel's refresh
+    }
     void TapItem(SelectionUI::Tab tab, int slot) { Tap(CustomisationTileName(tab, slot)); }
     static void SetNewShop(bool on) {
         ASSERT_NE(ExampleRemoteConfigABtests::_instance.get(), nullptr);
@@ -49,7 +52,7 @@ protected:
 TEST_F(CustomisationTest, AColourBoughtForOneCarIsNotOwnedByAnotherAndAPreviewGivesWayOnClosing) {
     Keys::CarOwned(1).Set(1);
     OpenGarage();
-    OpenTab("PAINT");
+    OpenTab(SelectionUI::ColorsTab);
     TapItem(SelectionUI::ColorsTab, 2);
     EXPECT_TRUE(Active(ColorTile(2)->lockImage));
     EXPECT_TRUE(Near(BodyColor(0), Paint(0, 2))) << "the locked colour is previewed on the car";
@@ -62,9 +65,9 @@ TEST_F(CustomisationTest, AColourBoughtForOneCarIsNotOwnedByAnotherAndAPreviewGi
     EXPECT_FALSE(Active(ColorTile(2)->lockImage));
 
     // Car 1 in use: its own colour 2 is still locked.
-    OpenTab("CARS");
+    OpenTab(SelectionUI::CarsTab);
     TapTile(1);
-    OpenTab("PAINT");
+    OpenTab(SelectionUI::ColorsTab);
     world->RunFrames(5);
     EXPECT_EQ(Stored(Keys::ColorOwned(1, 2)), 0);
     EXPECT_TRUE(Active(ColorTile(2)->lockImage)) << "colour 2 bought for car 0 is locked on car 1";
@@ -80,7 +83,7 @@ TEST_F(CustomisationTest, AColourBoughtForOneCarIsNotOwnedByAnotherAndAPreviewGi
 
 TEST_F(CustomisationTest, APreviewedWheelSetShowsOnTheCarAndTheSetInUseComesBack) {
     OpenGarage();
-    OpenTab("WHEELS");
+    OpenTab(SelectionUI::WheelsTab);
     const auto& sets = Tile(0)->wheels;
     ASSERT_EQ(sets.size(), 5u);
     TapItem(SelectionUI::WheelsTab, 3);
@@ -101,7 +104,7 @@ TEST_F(CustomisationTest, CashBuysAWheelSetAtExactlyThePriceAndNotOneBelow) {
         const bool bought = cash >= price;
         OpenGarage(cash);
         SetNewShop(true);
-        OpenTab("WHEELS");
+        OpenTab(SelectionUI::WheelsTab);
         TapItem(SelectionUI::WheelsTab, 3);
         ASSERT_TRUE(Active(Hub()->unlockBtn_coins.get()));
         EXPECT_EQ(CaptionOf(Hub()->unlockBtn_coins), "600");
@@ -118,7 +121,7 @@ TEST_F(CustomisationTest, CashBuysAWheelSetAtExactlyThePriceAndNotOneBelow) {
 
 TEST_F(CustomisationTest, OneVideoUnlocksTheTappedSpoilerForTheCarInUse) {
     OpenGarage();
-    OpenTab("SPOILER");
+    OpenTab(SelectionUI::SpoilersTab);
     TapItem(SelectionUI::SpoilersTab, 4);
     Tap(content::kUnlockVideoButtonName);
     ASSERT_TRUE(RunUntil([&] { return Stored(Keys::SpoilerOwned(0, 4)) == 1; }, 5));
@@ -157,7 +160,7 @@ TEST_F(CustomisationTest, APurchaseCutBeforeTheOwnershipIsStoredLosesNoCashInThe
     PlayerPrefs::Install(std::move(dying));
     OpenGarage(1500);
     store->dieAt = Keys::SteerOwned(1).name;
-    OpenTab("STEER");
+    OpenTab(SelectionUI::SteersTab);
     TapItem(SelectionUI::SteersTab, 1);  // Sport, 1,500
     Tap(content::kUnlockCoinsButtonName);
     PlayerPrefs::Install(nullptr);
@@ -174,7 +177,7 @@ TEST_F(CustomisationTest, ASteeringWheelIsPreviewedOnTheMenuBoughtForEveryCarAnd
     OpenGarage(1500);
     ASSERT_NE(Pad(), nullptr);
     EXPECT_EQ(Pad()->sprite, Picture(0));
-    OpenTab("STEER");
+    OpenTab(SelectionUI::SteersTab);
     TapItem(SelectionUI::SteersTab, 2);  // Rally: two videos
     EXPECT_EQ(Pad()->sprite, Picture(2)) << "a locked steering wheel is previewed";
     EXPECT_EQ(SteerSelection::ins->previewImage->sprite, Picture(2));

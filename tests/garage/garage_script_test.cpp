@@ -46,7 +46,9 @@ TEST_F(GarageTest, FailedExpectationsSayWhatTheGarageShows) {
     EXPECT_EQ(failure, "the price reads 2,500");
     EXPECT_FALSE(RunGarageCommand({"expect", "unlock", "Unlock"}, frame, failure));
     EXPECT_EQ(failure, "no video unlock is offered");
-    EXPECT_FALSE(RunGarageCommand({"tab", "colors"}, frame, failure)) << "no such tab while the garage has none";
+    EXPECT_TRUE(RunGarageCommand({"tab", "colors"}, frame, failure)) << failure;
+    EXPECT_FALSE(RunGarageCommand({"expect", "color", "2", "owned"}, frame, failure));
+    EXPECT_EQ(failure, "colour 2 is locked on Hatch");
     EXPECT_FALSE(RunGarageCommand({"expect", "drives", "Hatch"}, frame, failure));
     EXPECT_EQ(failure, "Hatch is held on its mark") << "play has not started";
     ASSERT_TRUE(RunGarageCommand({"close"}, frame, failure)) << failure;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "backends/sqlite/sqlite_store.h"
+#include "content/garage/customisation_panels.h"
 #include "garage_fixture.h"
 #include "support/temp_dir.h"
 #include "support/kill_child.h"
@@ -51,7 +52,8 @@ protected:
         PlayerPrefs::Install(std::make_unique<KillingStore>(std::move(sqlite), killAt));
         Keys::CurrentCash.Set(5000);
         if (!BootToLevel(1)) return false;
-        if (!UiAutomation::Tap("CarSelectionButton").ok()) return false;
+        // With 5,000 in cash the shop nudge's button stands in for CARS.
+        if (!UiAutomation::Tap(content::kShopEmphasisName).ok()) return false;
         world->RunFrames(30);
         if (!UiAutomation::Tap(content::CarTileName(1)).ok()) return false;
         world->RunFrames(1);
