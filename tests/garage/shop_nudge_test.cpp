@@ -68,6 +68,26 @@ TEST_F(ShopNudgeTest, NothingIsWithinReachWhenEverythingIsOwned) {
     EXPECT_TRUE(Active(Regular()));
 }
 
+// The tuning's switch off: the controller switches itself off at the next level scene and the
+// regular button stays, whatever the balance.
+TEST_F(ShopNudgeTest, SwitchedOffInTheTuningTheRegularButtonStays) {
+    Keys::CurrentCash.Set(5000);
+    ASSERT_TRUE(BootToLevel(1));
+    ShopEmphasisController* nudge = FindObjectOfType<ShopEmphasisController>(true);
+    ASSERT_NE(nudge, nullptr);
+    ASSERT_TRUE(Active(Emphasis()));
+    const uint64_t first = nudge->GetInstanceID();
+    nudge->_soExtraSettings->Enable_ShopEmphasis = false;  // the shared tuning asset
+    SceneManager::LoadScene(2);
+    ASSERT_TRUE(RunUntil([&] {
+        ShopEmphasisController* next = FindObjectOfType<ShopEmphasisController>(true);
+        return next && next->GetInstanceID() != first && !next->enabled();
+    }, 10)) << "the next level's controller switches itself off";
+    EXPECT_FALSE(Active(Emphasis()));
+    EXPECT_TRUE(Active(Regular()));
+    FindObjectOfType<ShopEmphasisController>(true)->_soExtraSettings->Enable_ShopEmphasis = true;
+}
+
 TEST_F(ShopNudgeTest, TheEmphasisedButtonOpensTheGarageAndGoesAtTheFirstTouch) {
     Keys::CurrentCash.Set(5000);
     ASSERT_TRUE(BootToLevel(1));
