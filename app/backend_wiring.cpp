@@ -32,6 +32,26 @@ void InstallStore(const std::filesystem::path& dataDir) {
     PlayerPrefs::Install(std::move(store));
 }
 
+// The store and the services, on a data directory this process holds.
+void InstallStoreAndServices(const BackendChoice& choice) {
+    InstallStore(choice.dataDir);
+    HeadlessServiceOptions serviceOptions;
+    serviceOptions.dataDir = choice.dataDir.string();
+    Services::InstallHeadlessDefaults(serviceOptions);
+    if (choice.desktopServices) {
+        desktop::InstallDesktopServices();
+        // Real web requests: the connectivity probe of a player's game reaches the internet.
+        Services::Install(std::make_unique<CurlWebClient>());
+    }
+    if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+}
+
+void CloseStoreAndServices() {
+    PlayerPrefs::Save();
+    PlayerPrefs::Install(nullptr);
+    Services::Reset();
+}
+
 }  // namespace
 
 void InstallPhysicsBackend() {
@@ -47,24 +67,18 @@ bool InstallBackends(const BackendChoice& choice, std::string& error) {
         error.clear();
     }
     InstallPhysicsBackend();
-    InstallStore(choice.dataDir);
-    HeadlessServiceOptions serviceOptions;
-    serviceOptions.dataDir = choice.dataDir.string();
-    Services::InstallHeadlessDefaults(serviceOptions);
-    if (choice.desktopServices) {
-        desktop::InstallDesktopServices();
-        // Real web requests: the connectivity probe of a player's game reaches the internet.
-        Services::Install(std::make_unique<CurlWebClient>());
-    }
-    if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+    InstallStoreAndServices(choice);
     return true;
 }
 
 void UninstallBackends() {
-    PlayerPrefs::Save();
-    PlayerPrefs::Install(nullptr);
-    Services::Reset();
+    CloseStoreAndServices();
     HeldLock().reset();
+}
+
+void ReinstallBackends(const BackendChoice& choice) {
+    CloseStoreAndServices();
+    InstallStoreAndServices(choice);
 }
 
 }  // namespace td::app

@@ -30,4 +30,9 @@ bool InstallBackends(const BackendChoice& choice, std::string& error);
 // World, whose teardown may still write to them.
 void UninstallBackends();
 
+// A restart of the game in this process (the script's `restart`): the store is saved and closed
+// and the services go, as at the end of a run, then both come back on the same data directory.
+// The data directory stays locked throughout, so no other copy can take it in between.
+void ReinstallBackends(const BackendChoice& choice);
+
 }  // namespace td::app

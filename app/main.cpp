@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/data_commands.h"
 #include "app/automation/script_runner.h"
 #include "app/backend_wiring.h"
 #include "app/bot/autoplay.h"
@@ -121,9 +122,15 @@ int main(int argc, char** argv) {
     td::Random::Seed(options.seed.value_or(headless ? kHeadlessSeed : td::Random::FreshSeed()));
 
     int exitCode = 0;
+    // A script's own data (its tuning and asset lines), in a copy that outlives the world.
+    td::automation::ScenarioData scenarioData(options.script);
     {
-        td::World world(td::World::Options{headless});
+        auto world = std::make_unique<td::World>(td::World::Options{headless});
         if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        if (script && !td::automation::PrepareScenarioData(*script, scenarioData, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
         td::app::BackendChoice backends;
         backends.dataDir = dataDir;
         // Scripts keep the scriptable headless services even in a window.
@@ -137,9 +144,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n", error.c_str());
             return 1;
         }
-        td::sounds::RegisterGameSounds();
-        td::content::RegisterContent({options.garage});
-        td::SceneManager::LoadScene(0);
+        // The game of this world: its sounds, its scenes, and the boot scene loading.
+        auto startGame = [&options] {
+            td::sounds::RegisterGameSounds();
+            td::content::RegisterContent({options.garage});
+            td::SceneManager::LoadScene(0);
+        };
+        startGame();
 
         std::unique_ptr<td::desktop::DesktopApp> desktop;
         if (!headless) {
@@ -148,7 +159,7 @@ int main(int argc, char** argv) {
             desktopOptions.window.height = options.windowHeight;
             desktopOptions.window.fullscreen = options.fullscreen;
             desktopOptions.sound = playerGame;
-            desktop = td::desktop::DesktopApp::Open(world, desktopOptions, error);
+            desktop = td::desktop::DesktopApp::Open(*world, desktopOptions, error);
             if (!desktop) std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
         }
         td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window", ", data in ",
@@ -160,13 +171,26 @@ int main(int argc, char** argv) {
         if (!headless && !desktop) {
             exitCode = 2;
         } else if (options.autoplay) {
-            exitCode = td::bot::RunAutoplay(world, *options.autoplay, stdout);
+            exitCode = td::bot::RunAutoplay(*world, *options.autoplay, stdout);
         } else if (script) {
             td::automation::ScreenshotWriter shoot;
             if (desktop) {
                 shoot = [&desktop](const std::string& file, std::string& why) { return desktop->WriteScreenshot(file, why); };
             }
-            exitCode = td::automation::RunScript(*script, world, shoot);
+            // Headless, the game can quit and start again in this process on the same store
+            // (the window draws the world it was opened on, so a windowed script cannot).
+            td::automation::GameRestarter restart;
+            if (!desktop) {
+                restart = [&]() -> td::World& {
+                    td::PlayerPrefs::Save();
+                    world.reset();
+                    td::app::ReinstallBackends(backends);
+                    world = std::make_unique<td::World>(td::World::Options{headless});
+                    startGame();
+                    return *world;
+                };
+            }
+            exitCode = td::automation::RunScript(*script, *world, shoot, restart);
         } else if (!options.screenshot.empty()) {
             exitCode = desktop->RunUntilGameTime(options.screenshotAt, error) &&
                                desktop->WriteScreenshot(options.screenshot, error)
@@ -176,14 +200,15 @@ int main(int argc, char** argv) {
         } else if (desktop) {
             exitCode = desktop->RunRealTime(&stopRequested, frames);
         } else {
-            for (int64_t i = 0; (frames < 0 || i < frames) && !world.quitRequested() && !stopRequested; ++i) {
-                world.RunFrames(1);
+            for (int64_t i = 0; (frames < 0 || i < frames) && !world->quitRequested() && !stopRequested; ++i) {
+                world->RunFrames(1);
             }
-            exitCode = world.exitCode();
+            exitCode = world->exitCode();
         }
         td::Log::Info("tapdrive: stopped after ", td::Time::frameCount(), " frames");
         td::PlayerPrefs::Save();
         desktop.reset();  // the window goes before the world it draws
+        world.reset();
     }
     td::app::UninstallBackends();  // after the world, whose teardown may still write
     return exitCode;

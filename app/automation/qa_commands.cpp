@@ -335,6 +335,7 @@ std::optional<std::string> CheckQaExpect(const std::vector<std::string>& a) {
     if (w == "scene") return n == 2 ? "" : "expect scene needs a build index or a scene name";
     if (w == "errors") return n == 3 && IsCount(a[2]) ? "" : "expect errors needs \"TEXT\" COUNT";
     if (w == "ad") return n == 3 && a[1] == "showing" && YesNo(a[2]) ? "" : "expect ad needs showing yes|no";
+    if (w == "fetches") return n == 3 && a[1] == "pending" && IsCount(a[2]) ? "" : "expect fetches needs pending COUNT";
     return std::nullopt;
 }
 
@@ -355,6 +356,12 @@ std::optional<bool> RunQaExpect(const std::vector<std::string>& a, std::string& 
     if (w == "errors") {
         const int got = ErrorsContaining(a[1]);
         return Holds(got == N(a[2]), "expected " + a[2] + " error lines with \"" + a[1] + "\", got " + std::to_string(got), failure);
+    }
+    if (w == "fetches") {
+        RemoteConfigSimulator* remote = FindHeadlessServices().remoteConfig;
+        if (!remote) return Holds(false, "expect fetches: the remote configuration is not the headless simulator", failure);
+        const long long got = static_cast<long long>(remote->PendingFetches());
+        return Holds(got == N(a[2]), "expected " + a[2] + " pending fetches, got " + std::to_string(got), failure);
     }
     if (w == "ad") {
         AdSimulator* ads = FindHeadlessServices().ads;

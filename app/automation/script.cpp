@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/automation/data_commands.h"
 #include "app/automation/liveops_commands.h"
 #include "app/automation/garage_commands.h"
 #include "app/automation/qa_commands.h"
@@ -55,6 +56,7 @@ const std::map<std::string, CommandKind>& Kinds() {
         {"screenshot", CommandKind::Screenshot}, {"shop", CommandKind::Shop},
         {"garage", CommandKind::Garage},
         {"clock", CommandKind::Clock}, {"web", CommandKind::Web}, {"drive", CommandKind::Drive},
+        {"tuning", CommandKind::Tuning}, {"asset", CommandKind::Asset}, {"restart", CommandKind::Restart},
     };
     return kinds;
 }
@@ -111,11 +113,17 @@ std::string Check(const Command& c) {
         case CommandKind::Ad:
             if (a.size() == 2 && a[0] == "ready" && OneOf(a[1], {"yes", "no"})) return {};
             if (a.size() == 2 && a[0] == "interstitial" && OneOf(a[1], {"closed", "failed"})) return {};
+            if (a.size() == 2 && a[0] == "shows" && IsWholeNumber(a[1]) && a[1] != "0") return {};
             if ((a.size() == 1 || (a.size() == 2 && IsWholeNumber(a[1]))) &&
                 OneOf(a[0], {"rewarded", "closed", "failed", "twice"}))
                 return {};
-            return "ad needs rewarded|closed|failed|twice [COUNT], 'ready yes|no' or 'interstitial closed|failed'";
+            return "ad needs rewarded|closed|failed|twice [COUNT], 'ready yes|no', 'interstitial closed|failed' or "
+                   "'shows FRAMES' (1 or more)";
         case CommandKind::Remote:
+            if (a.size() == 3 && a[0] == "fetch" && a[1] == "release")
+                return OneOf(a[2], {"success", "failure", "throttled", "pending", "cancelled"})
+                           ? ""
+                           : "remote fetch release needs success|failure|throttled|pending|cancelled";
             if (a.size() == 2 && a[0] == "fetch")
                 return OneOf(a[1], {"success", "failure", "throttled", "pending", "cancelled"})
                            ? ""
@@ -178,6 +186,9 @@ std::string Check(const Command& c) {
         case CommandKind::Clock: return CheckClockCommand(c);
         case CommandKind::Web: return CheckWebCommand(c);
         case CommandKind::Drive: return CheckDriveCommand(a);
+        case CommandKind::Tuning: return CheckTuningCommand(a);
+        case CommandKind::Asset: return CheckAssetCommand(a);
+        case CommandKind::Restart: return a.empty() ? "" : "restart takes nothing more";
     }
     return "unknown command";
 }
@@ -225,6 +236,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    int firstFrameLine = 0;  // the first command that lets frames run
     while (std::getline(in, line)) {
         ++number;
         std::vector<std::string> words;
@@ -244,6 +256,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             errors.push_back(file + ":" + std::to_string(number) + ": " + problem);
             continue;
         }
+        if ((c.kind == CommandKind::Tuning || c.kind == CommandKind::Asset) && firstFrameLine != 0) {
+            errors.push_back(file + ":" + std::to_string(number) + ": " + words[0] +
+                             " changes the data before the boot: it comes before line " +
+                             std::to_string(firstFrameLine) + ", the first command that runs frames");
+            continue;
+        }
+        if (!RunsNoFrame(c.kind) && c.kind != CommandKind::Expect && firstFrameLine == 0) firstFrameLine = number;
         script.commands.push_back(std::move(c));
     }
     if (!errors.empty()) return std::nullopt;

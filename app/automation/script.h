@@ -27,6 +27,9 @@ enum class CommandKind {
     Clock,        // clock set DATE [TIME] | clock advance AMOUNT | clock device
     Web,          // web online|offline|hang
     Drive,        // drive bot [until finish|SECONDS] | drive hold|release|steer X (qa_commands.h)
+    Tuning,       // tuning KEY VALUE, before the boot (data_commands.h)
+    Asset,        // asset PATH FILE, before the boot (data_commands.h)
+    Restart,      // restart: the game quits and starts again on the same store
 };
 
 struct Command {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <variant>
 
@@ -21,6 +22,7 @@
 #include "game/flow/game_play.h"
 #include "platform/follow_camera.h"
 #include "platform/input.h"
+#include "platform/local_time.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -80,8 +82,8 @@ bool JsonMatches(const Json& value, const std::string& expected) {
 
 class Runner {
 public:
-    Runner(const Script& script, World& world, const ScreenshotWriter& screenshot)
-        : script_(script), world_(world), screenshot_(screenshot) {}
+    Runner(const Script& script, World& world, const ScreenshotWriter& screenshot, const GameRestarter& restart)
+        : script_(script), world_(&world), screenshot_(screenshot), restart_(restart) {}
 
     int Run() {
         StartErrorCapture();
@@ -97,10 +99,10 @@ private:
             const bool ok = Execute(c);
             if (World::StopSignal() != 0) {
                 std::fprintf(stderr, "%s:%d: stopped by signal %d\n", script_.file.c_str(), c.line, World::StopSignal());
-                return world_.exitCode();
+                return world_->exitCode();
             }
             if (!ok) return 1;
-            if (world_.quitRequested()) break;
+            if (world_->quitRequested()) break;
         }
         std::printf("%s: %zu commands, every expectation met\n", script_.file.c_str(), script_.commands.size());
         return 0;
@@ -117,13 +119,13 @@ private:
     HeadlessServices Headless() { return FindHeadlessServices(); }
 
     // One frame after an input command lets the input step latch it.
-    void Frame() { world_.RunFrames(1); }
+    void Frame() { world_->RunFrames(1); }
 
     bool RunUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
-        const double end = world_.time.unscaledTime + seconds;
+        const double end = world_->time.unscaledTime + seconds;
         while (!done()) {
-            if (world_.quitRequested()) return Stopped();
-            if (world_.time.unscaledTime >= end - 1e-9) return Fail("gave up after " + std::to_string(seconds) + " s waiting for " + what);
+            if (world_->quitRequested()) return Stopped();
+            if (world_->time.unscaledTime >= end - 1e-9) return Fail("gave up after " + std::to_string(seconds) + " s waiting for " + what);
             Frame();
         }
         return true;
@@ -189,13 +191,29 @@ private:
                 std::string failure;
                 return RunGarageCommand(a, [this] { Frame(); }, failure) ? true : Fail("garage: " + failure);
             }
+            case CommandKind::Tuning:
+            case CommandKind::Asset:
+                return true;  // applied before the game read its data (PrepareScenarioData)
+            case CommandKind::Restart:
+                if (!restart_) return Fail("restart: this run cannot restart the game (a script in a window cannot)");
+                Log::Info("script: the game quits and starts again");
+                UiAutomation::Release();
+                {
+                    // The device's clock does not change with the game: a clock the script set
+                    // stands where it was (the clock belongs to the world, which is new).
+                    const std::optional<LocalDateTime> clock = clockSet_ ? std::optional(LocalTime::Now()) : std::nullopt;
+                    world_ = &restart_();
+                    if (clock) LocalTime::Set(*clock);
+                }
+                return true;
             case CommandKind::Drive: {
                 std::string failure;
-                return RunDriveCommand(a, world_, failure) ? true : Fail(failure);
+                return RunDriveCommand(a, *world_, failure) ? true : Fail(failure);
             }
             case CommandKind::Clock:
             case CommandKind::Web: {
                 std::string error;
+                if (c.kind == CommandKind::Clock) clockSet_ = a[0] != "device";
                 const bool ok = c.kind == CommandKind::Clock ? RunClockCommand(c, error) : RunWebCommand(c, error);
                 return ok ? true : Fail(error);
             }
@@ -205,11 +223,11 @@ private:
 
     bool DoWait(const std::vector<std::string>& a) {
         if (a[0] == "frames") {
-            world_.RunFrames(ToInt(a[1]));
+            world_->RunFrames(ToInt(a[1]));
             return true;
         }
         if (a[0] == "real") {
-            world_.RunSeconds(ToFloat(a[1]));
+            world_->RunSeconds(ToFloat(a[1]));
             return true;
         }
         if (a[0] == "until") {
@@ -229,10 +247,10 @@ private:
                 within, name + (want ? " active" : " inactive"));
         }
         // Scaled game time: frames run until the game clock has moved on by SECONDS.
-        const double end = world_.time.time + ToFloat(a[0]);
+        const double end = world_->time.time + ToFloat(a[0]);
         int64_t guard = 0;
-        while (world_.time.time + 1e-7 < end) {
-            if (world_.quitRequested()) return Stopped();
+        while (world_->time.time + 1e-7 < end) {
+            if (world_->quitRequested()) return Stopped();
             if (++guard > 60 * 3600) return Fail("game time does not advance (time scale 0?)");
             Frame();
         }
@@ -245,6 +263,10 @@ private:
         if (a[0] == "ready") {
             ads->SetRewardedReady(a[1] == "yes");
             ads->SetInterstitialReady(a[1] == "yes");
+            return true;
+        }
+        if (a[0] == "shows") {
+            ads->SetShowPolls(ToInt(a[1]));
             return true;
         }
         if (a[0] == "interstitial") {
@@ -268,8 +290,14 @@ private:
                 {"success", FetchScript::Success}, {"failure", FetchScript::Failure},
                 {"throttled", FetchScript::Throttled}, {"pending", FetchScript::Pending},
                 {"cancelled", FetchScript::Cancelled}};
+            const std::string& word = a[1] == "release" ? a[2] : a[1];
             for (const auto& [name, outcome] : outcomes) {
-                if (a[1] == name) remote->QueueFetchOutcome(outcome);
+                if (word != name) continue;
+                if (a[1] != "release") {
+                    remote->QueueFetchOutcome(outcome);
+                } else if (!remote->ReleasePendingFetch(outcome)) {
+                    return Fail("remote fetch release: no fetch is pending");
+                }
             }
             return true;
         }
@@ -430,15 +458,17 @@ private:
     }
 
     const Script& script_;
-    World& world_;
+    World* world_;
     const ScreenshotWriter& screenshot_;
+    const GameRestarter& restart_;
+    bool clockSet_ = false;  // a clock command set the local clock (not back to the device's)
     const Command* current_ = nullptr;
 };
 
 }  // namespace
 
-int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot) {
-    return Runner(script, world, screenshot).Run();
+int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot, const GameRestarter& restart) {
+    return Runner(script, world, screenshot, restart).Run();
 }
 
 }  // namespace td::automation
