@@ -18,22 +18,6 @@
 namespace td {
 namespace {
 
-// The level with the most hazards and coins.
-int LargestLevel() {
-    int best = 1;
-    size_t most = 0;
-    for (int id = 1; id <= 22; ++id) {
-        auto r = content::LoadLevelFile(id);
-        if (!r.level) continue;
-        const size_t n = r.level->hazards.size() + r.level->coins.size();
-        if (n > most) {
-            most = n;
-            best = id;
-        }
-    }
-    return best;
-}
-
 // Loads the level scene and runs until its level is placed; the frame count it took.
 int LoadLevelScene(World& world, int templateIndex) {
     SceneManager::LoadScene(2);
@@ -47,15 +31,30 @@ int LoadLevelScene(World& world, int templateIndex) {
     return play->activeLevel ? 2 : -1;
 }
 
+// The level whose placed scene holds the most objects (each level placed once to count them).
+int LargestLevel(World& world) {
+    int best = 1;
+    size_t most = 0;
+    for (int id = 1; id <= 22; ++id) {
+        if (!content::LoadLevelFile(id).level || LoadLevelScene(world, id - 1) < 0) continue;
+        const size_t n = FindObjectsOfType<Transform>(true).size();
+        if (n > most) {
+            most = n;
+            best = id;
+        }
+    }
+    return best;
+}
+
 void BM_LevelSceneLoad(benchmark::State& state) {
     Log::SetInfoEnabled(false);
     Services::Reset();
     PlayerPrefs::Install(std::make_unique<MemoryStore>());
     Services::InstallHeadlessDefaults();
-    const int largest = LargestLevel();
     {
         World world;
         content::RegisterContent();
+        const int largest = LargestLevel(world);
         // A first load fills the resource cache (environments, materials), as the hub's first
         // level would.
         if (LoadLevelScene(world, largest - 1) < 0) {

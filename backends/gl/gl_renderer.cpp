@@ -43,6 +43,7 @@ public:
     FontAtlas fonts;
     GLuint emptyVao = 0;  // the post pass draws a full-screen triangle from gl_VertexID
     DrawList list;
+    std::vector<UiDrawItem> interfaceItems;  // the frame's interface list, its room kept
     bool ready = false;
     bool drewFrame = false;
     bool loggedTargetError = false;
@@ -177,7 +178,8 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
     glBindFramebuffer(GL_FRAMEBUFFER, s.targets.frameFramebuffer());
     if (interface) {
         InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts};
-        DrawInterface(ui, interface->BuildDrawList(), width, height, frame);
+        interface->BuildDrawList(s.interfaceItems);
+        DrawInterface(ui, s.interfaceItems, width, height, frame);
     }
 
     // 5. Out to the framebuffer the caller had bound, bars first where the frame does not reach.
