@@ -44,13 +44,15 @@ void BuildCameraViews(SelectionUI& hub) {
 // text shows the price, the video button's caption is the unlock label) and the two notices.
 void BuildSharedControls(SelectionUI& hub, Transform* area) {
     const float y = kPanelHeight / 2.f + 90;
-    Button* coins = MakeButton(kUnlockCoinsButtonName, area, "0", Palette::Gold, {0, y}, {520, 130});
-    MakeLabel("Currency", coins->transform(), "$", TypeSize::Button, Palette::White, {-200, 0}, {80, 120});
-    Button* video = MakeButton(kUnlockVideoButtonName, area, "Unlock", Palette::Orange, {0, y}, {520, 130});
+    // 440 wide: side by side at -300 and +300 (NewShop on) they stay inside the 1080 reference.
+    Button* coins = MakeButton(kUnlockCoinsButtonName, area, "0", Palette::Gold, {0, y}, {440, 130});
+    MakeLabel("Currency", coins->transform(), "$", TypeSize::Button, Palette::White, {-170, 0}, {70, 120});
+    Button* video = MakeButton(kUnlockVideoButtonName, area, "Unlock", Palette::Orange, {0, y}, {440, 130});
     // The caption keeps clear of the AD badge at the button's right end.
-    Place(video->transform()->Find("Label")->gameObject(), {-50, 0}, {380, 130});
-    MakePanel("AdBadge", video->transform(), Palette::Pink, {200, 0}, {90, 50});
-    MakeLabel("AdText", video->transform(), "AD", 28, Palette::White, {200, 0}, {90, 50});
+    Place(video->transform()->Find("Label")->gameObject(), {-45, 0}, {320, 130});
+    video->transform()->Find("Label")->GetComponent<Text>()->fontSize = TypeSize::Body;
+    MakePanel("AdBadge", video->transform(), Palette::Pink, {170, 0}, {76, 50});
+    MakeLabel("AdText", video->transform(), "AD", 28, Palette::White, {170, 0}, {76, 50});
     coins->gameObject()->SetActive(false);
     video->gameObject()->SetActive(false);
     hub.unlockBtn_coins = coins;
@@ -145,6 +147,7 @@ void BuildGarage(GamePlay& play, const ContentAssets& assets, const std::vector<
     parts.models = &models;
     parts.screen = canvas->transform();
     Transform* safe = MakeSafeArea("GarageSafeArea", parts.screen)->transform();
+    parts.safeArea = safe;
     BuildTopBar(*hub, safe);
     GameObject* tabs = MakeGroup("TabRow", safe);
     PinAcross(tabs, Anchor::Top, Edge::Margin, Edge::BarInset + Edge::BarHeight + 20, 90);

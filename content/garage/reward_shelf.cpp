@@ -65,9 +65,10 @@ void BuildRewardShelf(GarageParts& parts) {
                                TypeSize::Small);
     BindSetActive(close, shelf, false);
 
-    // Beside the unlock buttons, over the catalogue's panel.
-    Button* open = MakeButton(kRewardShelfButtonName, parts.screen, "PRIZES", Palette::Pink, {410, -200}, {200, 110},
+    // At the top right under the tab row, clear of the unlock buttons (side by side with NewShop on).
+    Button* open = MakeButton(kRewardShelfButtonName, parts.safeArea, "PRIZES", Palette::Pink, {0, 0}, {200, 100},
                               TypeSize::Small);
+    Pin(open, Anchor::TopRight, {-Edge::Margin, -(Edge::BarInset + Edge::BarHeight + 130)});
     BindSetActive(open, shelf, true);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/desktop/window_system.h"
+#include "game/liveops/example_remote_config_abtests.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/input.h"
 
@@ -285,6 +286,11 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
     ASSERT_TRUE(UiAutomation::Tap("CarTile3").ok());  // a locked car: its unlock button shows
     world.RunFrames(2);
     ExpectLaidOut("a locked car in the garage", {"btn_GarageBack", "unlockBtn_coins", "CarTile3"});
+    // With the remote switch NewShop on, both unlock buttons stand side by side.
+    ExampleRemoteConfigABtests::_instance->NewShop = true;
+    ASSERT_TRUE(UiAutomation::Tap("CarTile1").ok());
+    world.RunFrames(2);
+    ExpectLaidOut("a locked car with NewShop on", {"unlockBtn_coins", "unlockBtn_video", "btn_RewardShelf", "CarTile1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
