@@ -134,12 +134,16 @@ int main(int argc, char** argv) {
         td::app::BackendChoice backends;
         backends.dataDir = dataDir;
         // Scripts keep the scriptable headless services even in a window.
-        backends.desktopServices = !headless && !script;
-        // The remote switches: a real fetch when a document is given, and for a player's game
-        // (which, without one, fails fast as an offline fetch does); headless runs without one
-        // keep the scriptable simulator.
-        backends.realRemoteConfig = options.remoteConfig.has_value() || playerGame;
-        backends.remoteConfigSource = options.remoteConfig.value_or("");
+        const bool windowedGame = !headless && !script;
+        backends.desktopServices = windowedGame;
+        // The remote switches: a real fetch when a document is given, and for the game in a
+        // window; headless runs without one keep the scriptable simulator. The window without
+        // --remote-config reads the desktop build's own switches, shipped beside the settings:
+        // nothing in the desktop build needs a connection, so an offline player is not held at
+        // the "NO INTERNET" panel (the switch's registered default, which a phone build keeps).
+        backends.realRemoteConfig = options.remoteConfig.has_value() || windowedGame;
+        backends.remoteConfigSource =
+            options.remoteConfig.value_or(windowedGame ? td::Resources::root() + "/Config/desktop_remote.json" : "");
         if (!td::app::InstallBackends(backends, error)) {
             std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n", error.c_str());
             return 1;
