@@ -34,7 +34,7 @@ constexpr int64_t kSweepEvery = 300;  // frames between drops of unused GPU mesh
 
 class RendererState {
 public:
-    Program mesh, shadow, post, ui;
+    Program mesh, shadow, post, postBloom, ui;
     MeshCache meshes;
     TextureCache textures;
     UiBatch batch;
@@ -59,6 +59,8 @@ void RendererState::PostPass(const PostParameters& p, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    // The bloom's variant only when the frame has bloom.
+    Program& post = p.bloom > 0.f ? postBloom : this->post;
     post.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.sceneColor());
@@ -80,6 +82,14 @@ void RendererState::PostPass(const PostParameters& p, int width, int height) {
     glBindVertexArray(0);
 }
 
+// The post pass's source with its bloom switched on.
+static std::string PostFragmentWithBloom() {
+    std::string source = shaders::kPostFragment;
+    const std::string off = "#define WITH_BLOOM 0";
+    if (const size_t at = source.find(off); at != std::string::npos) source.replace(at, off.size(), "#define WITH_BLOOM 1");
+    return source;
+}
+
 GlRenderer::GlRenderer() : state_(std::make_unique<RendererState>()) {}
 
 GlRenderer::~GlRenderer() {
@@ -99,6 +109,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!s.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !s.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error) ||
+        !s.postBloom.Build("post with bloom", shaders::kPostVertex, PostFragmentWithBloom().c_str(), error) ||
         !s.ui.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) {
         Shutdown();
         return false;
@@ -232,6 +243,7 @@ void GlRenderer::Shutdown() {
     s.mesh.Release();
     s.shadow.Release();
     s.post.Release();
+    s.postBloom.Release();
     s.ui.Release();
     s.meshes.Release();
     s.textures.Release();

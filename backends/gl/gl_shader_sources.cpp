@@ -158,6 +158,7 @@ void main() {
 )";
 
 const char* const kPostFragment = R"(#version 330 core
+#define WITH_BLOOM 0
 in vec2 vUv;
 out vec4 outColor;
 uniform sampler2D uScene;
@@ -175,7 +176,8 @@ uniform vec3 uBloomColor;
 uniform vec2 uTexel;
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
-    if (uBloom > 0.0) {
+#if WITH_BLOOM
+    {
         vec3 glow = vec3(0.0);
         for (int y = -2; y <= 2; ++y) {
             for (int x = -2; x <= 2; ++x) {
@@ -185,6 +187,7 @@ void main() {
         }
         c += glow / 25.0 * uBloom * uBloomColor;
     }
+#endif
     c *= uExposure * uColorFilter;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation);

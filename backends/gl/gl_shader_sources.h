@@ -8,6 +8,8 @@ extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kPostVertex;
+// Compiled twice: as it stands (no bloom: the frame does not pay for the bloom's 25 samples) and
+// with "#define WITH_BLOOM 0" made 1 (PostFragmentWithBloom).
 extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace td::gl {
 
 uint32_t BlendFactor(int mode) {
@@ -22,28 +24,34 @@ uint32_t BlendFactor(int mode) {
 }
 
 MaterialState ReadMaterial(const Material* material) {
+    // Read for every item drawn, every frame: the names are made once (a longer one would be a
+    // heap allocation per read).
+    static const std::string kColor = "_Color", kEmission = "_EmissionColor", kGlossiness = "_Glossiness",
+                             kMetallic = "_Metallic", kAlphaTest = "_ALPHATEST_ON", kCutoff = "_Cutoff",
+                             kPremultiply = "_ALPHAPREMULTIPLY_ON", kSrcBlend = "_SrcBlend", kDstBlend = "_DstBlend",
+                             kZWrite = "_ZWrite";
     MaterialState s;
     if (!material) {
         s.color = {0.8f, 0.8f, 0.8f, 1.f};
         return s;
     }
     const std::string& shader = material->shader().name;
-    s.color = material->GetColor("_Color", Color::white());
+    s.color = material->GetColor(kColor, Color::white());
     if (const auto texture = material->mainTexture()) s.texture = texture.get();
     const Vector2 scale = material->mainTextureScale(), offset = material->mainTextureOffset();
     s.uvTransform = {scale.x, scale.y, offset.x, offset.y};
     s.lit = shader == "Standard";
-    s.emission = material->GetColor("_EmissionColor", Color::black());
-    s.glossiness = material->GetFloat("_Glossiness", 0.5f);
-    s.metallic = material->GetFloat("_Metallic", 0.f);
-    s.alphaTest = material->IsKeywordEnabled("_ALPHATEST_ON");
-    s.cutoff = material->GetFloat("_Cutoff", 0.5f);
-    s.premultiply = material->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
-    const int src = material->GetInt("_SrcBlend", 1), dst = material->GetInt("_DstBlend", 0);
+    s.emission = material->GetColor(kEmission, Color::black());
+    s.glossiness = material->GetFloat(kGlossiness, 0.5f);
+    s.metallic = material->GetFloat(kMetallic, 0.f);
+    s.alphaTest = material->IsKeywordEnabled(kAlphaTest);
+    s.cutoff = material->GetFloat(kCutoff, 0.5f);
+    s.premultiply = material->IsKeywordEnabled(kPremultiply);
+    const int src = material->GetInt(kSrcBlend, 1), dst = material->GetInt(kDstBlend, 0);
     s.srcFactor = BlendFactor(src);
     s.dstFactor = BlendFactor(dst);
     s.blend = !(s.srcFactor == GL_ONE && s.dstFactor == GL_ZERO);
-    s.depthWrite = material->GetInt("_ZWrite", 1) != 0;
+    s.depthWrite = material->GetInt(kZWrite, 1) != 0;
     if (shader == "Unlit/Transparent" || shader == "Sprites/Default") {
         s.blend = true;
         s.srcFactor = GL_SRC_ALPHA;

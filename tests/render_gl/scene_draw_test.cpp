@@ -192,6 +192,27 @@ TEST_F(SceneDraw, PostProcessingPresetGradesTheCameraPicture) {
     EXPECT_GT(At(2, 2).r, 250);
 }
 
+TEST_F(SceneDraw, BloomGlowsPastABrightEdgeOnlyWhenOn) {
+    Camera* camera = MakeCamera(Color::black());
+    MakeMesh("Cube", PrimitiveType::Cube, {0, 0, 5}, {1.5f, 1.5f, 1.5f}, Unlit(Color::white()));
+    auto* post = camera->gameObject()->AddComponent<PostProcessing>();
+    post->settings.bloom.enabled = true;
+    post->settings.bloom.intensity = 4.f;
+    post->settings.bloom.threshold = 0.5f;
+    Render("bloom_on");
+    // The cube's right edge, found on the middle row; a few pixels past it lies the black.
+    int edge = kWidth / 2;
+    while (edge < kWidth - 1 && At(edge + 1, kHeight / 2).r > 200) ++edge;
+    ASSERT_LT(edge, kWidth - 8);
+    const int glow = At(edge + 4, kHeight / 2).r;
+    EXPECT_GT(glow, 20);  // light spills onto the black beside the bright cube
+
+    post->settings.bloom.enabled = false;
+    Render("bloom_off");
+    EXPECT_LT(At(edge + 4, kHeight / 2).r, 5);
+    EXPECT_LT(At(edge + 4, kHeight / 2).r, glow);
+}
+
 TEST_F(SceneDraw, CamerasDrawInTheirViewportRectsByDepth) {
     Camera* left = MakeCamera({1, 0, 0, 1});
     left->rect = {0, 0, 0.5f, 1};
