@@ -5,6 +5,7 @@
 //   {"type":"user_property","name":"installation_id","value":"..."}
 //   {"type":"progression","status":"complete","level":"3","sub_level":"","score":-1}
 //   {"type":"design","event_id":"VehicleUnlock","fields":{"name":"Car2"},"value":0}
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,11 @@ public:
     // An empty path keeps the records in memory only.
     explicit AnalyticsRecorder(std::string jsonLinesPath = {}) : file(std::move(jsonLinesPath)) {}
 
+    // Each list keeps its latest `capacity` entries: a long headless run drops the oldest half
+    // of a full list, counting them in `dropped` (the JSON lines file keeps everything).
+    size_t capacity = 20000;
+    size_t dropped = 0;
+
     const std::vector<AnalyticsEventRecord>& Events() const { return events; }
     // Every SetUserProperty call in order; UserProperty gives the latest value of one name.
     const std::vector<std::pair<std::string, std::string>>& UserPropertyHistory() const { return properties; }
@@ -63,6 +69,7 @@ private:
     std::vector<ProgressionEventRecord> progressions;
     std::vector<DesignEventRecord> designs;
     std::vector<Json> records;
+    std::map<std::string, std::string, std::less<>> latestProperties;
 };
 
 }  // namespace td

@@ -68,6 +68,18 @@ TEST(AnalyticsRecorder, KeepsTypedRecordsAndRefusesNonObjectParameters) {
     EXPECT_EQ(analytics.ProgressionEvents()[0].score, -1);
 }
 
+TEST(AnalyticsRecorder, ALongRunKeepsABoundedWindowAndEveryPropertysLatestValue) {
+    AnalyticsRecorder analytics;
+    analytics.capacity = 8;
+    analytics.SetUserProperty("installation_id", "token-1");
+    for (int i = 0; i < 100; ++i) analytics.LogEvent("level_" + std::to_string(i), Json::MakeObject());
+    EXPECT_LE(analytics.Events().size(), 8u);
+    EXPECT_LE(analytics.Records().size(), 8u);
+    EXPECT_EQ(analytics.Events().back().name, "level_99");
+    EXPECT_GT(analytics.dropped, 0u);
+    EXPECT_EQ(analytics.UserProperty("installation_id"), "token-1") << "set long ago, still the latest";
+}
+
 TEST(JsonLines, BadLinesAreSkippedAndLogged) {
     test::TempDir dir;
     const std::string path = dir.File("mixed.jsonl");
