@@ -56,6 +56,34 @@ GameObject* BuildHalloweenDressing(Transform* parent) {
     return root;
 }
 
+// Clouds far ahead in the sky: puffs of a few flattened spheres, bright white, casting no
+// shadows, placed the same way every run.
+GameObject* BuildClouds(Transform* parent) {
+    GameObject* root = GameObject::Create("Clouds", parent);
+    auto white = Paint(Hex("#FFFFFF"), 0.f, Hex("#E8EEF4"));
+    uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 14; ++i) {
+        const Vector3 at{-300.f + 46.f * static_cast<float>(i) + 20.f * next(), 28.f + 22.f * next(), 380.f + 180.f * next()};
+        std::vector<Mesh::Part> puffs;
+        const int count = 3 + static_cast<int>(next() * 3.f);
+        for (int p = 0; p < count; ++p) {
+            const float w = 24.f + 18.f * next();
+            puffs.push_back(Part(PrimitiveType::Sphere, {(static_cast<float>(p) - count / 2.f) * 16.f, 4.f * next(), 6.f * next()},
+                                 {w, w * 0.45f, w * 0.6f}));
+        }
+        GameObject* cloud = AddMesh(root->transform(), "Cloud", Mesh::Composite("cloud" + std::to_string(i), puffs), white, at);
+        if (auto* r = cloud->GetComponent<MeshRenderer>()) {
+            r->shadowCastingMode = ShadowCastingMode::Off;
+            r->receiveShadows = false;
+        }
+    }
+    return root;
+}
+
 }  // namespace
 
 GameObject* BuildEnvironment(const Json& data, const std::string& source, Transform* parent) {
@@ -100,6 +128,7 @@ GameObject* BuildEnvironment(const Json& data, const std::string& source, Transf
     // What stands around the course.
     const Json* palette = data.Find("palette");
     BuildScenery(type, root->transform(), palette ? *palette : Json());
+    if (!env->isNightTheme) BuildClouds(root->transform());
 
     if (data.GetBool("halloween", false)) {
         GameObject* dressing = BuildHalloweenDressing(root->transform());

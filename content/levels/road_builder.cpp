@@ -86,6 +86,33 @@ Bounds CourseBounds(const LevelData& level) {
     return Bounds::FromMinMax(lo, hi);
 }
 
+// The asphalt's grain, made once per run: fine speckles of lighter and darker stone over a soft
+// mottle, around the material's own colour (0.86 to 1.04 of it).
+static std::shared_ptr<Texture2D> AsphaltGrain() {
+    static const std::shared_ptr<Texture2D> grain = [] {
+        constexpr int kSize = 128;
+        auto t = std::make_shared<Texture2D>(kSize, kSize);
+        t->name = "AsphaltGrain";
+        uint32_t seed = 20240611u;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                // A mottle that tiles (whole periods across the texture), and a speckle per texel.
+                const float mottle = 0.5f + 0.25f * std::sin(6.2831853f * (3.f * x + 2.f * y) / kSize) *
+                                                std::sin(6.2831853f * (2.f * x - 5.f * y) / kSize);
+                const float speckle = next();
+                const float shade = 0.86f + 0.1f * mottle + (speckle > 0.93f ? 0.08f : speckle < 0.08f ? -0.05f : 0.03f * speckle);
+                t->SetPixel(x, y, Color{shade, shade, shade, 1.f});
+            }
+        }
+        return t;
+    }();
+    return grain;
+}
+
 void BuildRoad(const LevelData& level, Transform* parent) {
     const CoursePath& path = level.path;
     const auto& samples = path.samples();
@@ -118,6 +145,8 @@ void BuildRoad(const LevelData& level, Transform* parent) {
                                 {width - 0.2f, depth, span.length}, {0, span.yaw, 0}));
         }
     }
+    asphalt->SetMainTexture(AsphaltGrain());
+    asphalt->SetMainTextureScale({6, 6});
     AddMesh(rt, "Asphalt", Mesh::Composite("asphalt", surface), asphalt);
     if (!deck.empty()) AddMesh(rt, "Deck", Mesh::Composite("deck", deck), concrete);
 

@@ -52,8 +52,9 @@ void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
     MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40}, {800, 110});
     MakeLabel("SubHint", hint->transform(), "Steer with your finger, release to brake", TypeSize::Small,
               Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
-    Button* settings = MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 40);
+    Button* settings = MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 36);
     Pin(settings, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
+    AddButtonIcon(settings, UiIcon::Gear);
     ClickSound::AddTo(settings);
     BindSetActive(settings, settingsPanel, true);
     // The first steering touch starts play: the menu gives way to the in-level overlay.
@@ -68,6 +69,7 @@ void BuildGameplayOverlay(const HubScreenContext& hub) {
     GameObject* overlay = MakeSafeArea("ui_Gameplay", hub.canvas, false);
     Button* restart = MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {}, kCornerButton, 40);
     Pin(restart, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
+    AddButtonIcon(restart, UiIcon::Restart);
     restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
     ClickSound::AddTo(restart);
     hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive", [](GameObject& g) { g.SetActive(true); });

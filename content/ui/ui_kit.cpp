@@ -39,7 +39,72 @@ std::shared_ptr<const Sprite> BuildRoundedFace() {
     return sprite;
 }
 
+constexpr int kIconSize = 96;
+
+// An icon from a signed distance (pixels negative inside) over -1..1; a one-pixel ramp smooths it.
+template <class Distance>
+std::shared_ptr<const Sprite> DrawIcon(const char* name, Distance distance) {
+    auto pixels = std::make_shared<std::vector<uint8_t>>(kIconSize * kIconSize * 4);
+    const float half = kIconSize / 2.f;
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            const float px = (x + 0.5f - half) / half, py = (half - (y + 0.5f)) / half;
+            const float alpha = std::clamp(0.5f - distance(px, py) * half, 0.f, 1.f);
+            uint8_t* p = pixels->data() + (y * kIconSize + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(alpha * 255.f));
+        }
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->width = sprite->height = kIconSize;
+    sprite->pixels = std::move(pixels);
+    return sprite;
+}
+
+// A cog: a disc with eight teeth and a hole.
+float GearDistance(float x, float y) {
+    const float r = std::hypot(x, y), a = std::atan2(y, x);
+    const float outer = 0.66f + (std::cos(8.f * a) > 0.f ? 0.22f : 0.f);
+    return std::max(r - outer, 0.3f - r);
+}
+
+// A ring three quarters round with an arrowhead at its open end.
+float RestartDistance(float x, float y) {
+    const float r = std::hypot(x, y), a = std::atan2(y, x);  // a: -pi..pi, the gap at the top right
+    float ring = std::fabs(r - 0.62f) - 0.13f;
+    if (a > 0.25f && a < 1.35f) ring = std::max(ring, 0.1f);  // the gap
+    // The head: a triangle pointing along the ring at its end (angle 1.35, going anticlockwise).
+    const float hx = x - 0.62f * std::cos(1.35f), hy = y - 0.62f * std::sin(1.35f);
+    const float tx = -std::sin(1.35f), ty = std::cos(1.35f);  // along the ring
+    const float along = hx * tx + hy * ty, across = hx * std::cos(1.35f) + hy * std::sin(1.35f);
+    const float head = std::max(-along - 0.02f, std::fabs(across) - (0.34f - along * 1.2f));
+    return std::min(ring, std::max(head, along - 0.3f));
+}
+
 }  // namespace
+
+SpriteHandle IconSprite(UiIcon icon) {
+    static const SpriteHandle gear = DrawIcon("IconGear", GearDistance);
+    static const SpriteHandle restart = DrawIcon("IconRestart", RestartDistance);
+    return icon == UiIcon::Gear ? gear : restart;
+}
+
+void AddButtonIcon(Button* button, UiIcon icon, float iconSize) {
+    RectTransform* rect = button->gameObject()->rectTransform();
+    const Vector2 size = rect->rect().size();
+    GameObject* picture = GameObject::CreateUI("Icon", button->transform());
+    Place(picture, {}, {iconSize, iconSize});
+    Pin(picture, Anchor::Left, {18, 0});
+    auto* image = picture->AddComponent<Image>();
+    image->sprite = IconSprite(icon);
+    image->color = Palette::White;
+    image->raycastTarget = false;
+    if (Transform* caption = button->transform()->Find("Label")) {
+        const float left = 18 + iconSize + 6;
+        Place(caption->gameObject(), {left / 2, 0}, {size.x - left - 8, size.y});
+    }
+}
 
 SpriteHandle RoundedFace() {
     static const SpriteHandle face = BuildRoundedFace();

@@ -59,6 +59,12 @@ inline constexpr float PadSize = 520;
 // A white rounded rectangle, nine-sliced, tinted by each image's colour; made once per World.
 SpriteHandle RoundedFace();
 
+// Small white pictures for buttons, tinted by the image's colour.
+enum class UiIcon { Gear, Restart };
+SpriteHandle IconSprite(UiIcon icon);
+// Puts `icon` at the left end of a button and moves its caption ("Label") to the right of it.
+void AddButtonIcon(Button* button, UiIcon icon, float iconSize = 64);
+
 // The default font drawn with a dark outline: type that stays legible over any part of the 3D view.
 FontHandle OutlinedFont();
 

@@ -180,12 +180,20 @@ public:
                         ink.yMax() <= box.yMax() + 1)
                 << who << ": the caption \"" << text->text << "\" " << Describe(ink) << " runs out of its box "
                 << Describe(box);
-            for (const Image* image : images) {
+            // The caption's face: the last-drawn picture it sits on whole; what is drawn before
+            // the face is hidden behind it.
+            auto sitsOn = [&ink](const Rect& face) {
+                return face.xMin() <= ink.xMin() + 1 && face.yMin() <= ink.yMin() + 1 &&
+                       face.xMax() >= ink.xMax() - 1 && face.yMax() >= ink.yMax() - 1;
+            };
+            size_t from = 0;
+            for (size_t i = 0; i < images.size(); ++i) {
+                if (sitsOn(ScreenRectOf(images[i]->gameObject()))) from = i + 1;
+            }
+            for (size_t i = from; i < images.size(); ++i) {
+                const Image* image = images[i];
                 const Rect face = ScreenRectOf(image->gameObject());
-                if (face.xMin() <= ink.xMin() + 1 && face.yMin() <= ink.yMin() + 1 && face.xMax() >= ink.xMax() - 1 &&
-                    face.yMax() >= ink.yMax() - 1) {
-                    continue;  // the caption sits on it whole
-                }
+                if (sitsOn(face)) continue;
                 EXPECT_FALSE(Intersect(ink, face, 1.f))
                     << who << ": the caption \"" << text->text << "\" runs into " << image->gameObject()->name;
             }
@@ -231,6 +239,17 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ExpectLaidOut("the settings", {"SoundToggle", "VibrationToggle", "btn_CloseSettings"});
     ASSERT_TRUE(UiAutomation::Tap("btn_CloseSettings").ok());
     world.RunFrames(2);
+
+    // The garage, opened from the menu and closed again (on a level without coins, as a bonus
+    // level's garage hides the coin counter itself).
+    if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(false);
+    if (UiAutomation::Find("CarSelectionButton") && UiAutomation::Find("GarageCanvas")) {
+        ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
+        world.RunFrames(30);
+        ExpectLaidOut("the garage", {"btn_GarageBack"});
+        ASSERT_TRUE(UiAutomation::Tap("btn_GarageBack").ok());
+        world.RunFrames(30);
+    }
 
     ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
     world.RunFrames(30);
