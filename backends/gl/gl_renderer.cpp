@@ -44,6 +44,7 @@ public:
     GLuint emptyVao = 0;  // the post pass draws a full-screen triangle from gl_VertexID
     DrawList list;
     std::vector<UiDrawItem> interfaceItems;  // the frame's interface list, its room kept
+    TextLayoutCache layouts;
     bool ready = false;
     bool drewFrame = false;
     bool loggedTargetError = false;
@@ -188,7 +189,7 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
     // 4. The interface on top.
     glBindFramebuffer(GL_FRAMEBUFFER, s.targets.frameFramebuffer());
     if (interface) {
-        InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts};
+        InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts, &s.layouts};
         interface->BuildDrawList(s.interfaceItems);
         DrawInterface(ui, s.interfaceItems, width, height, frame);
     }

@@ -77,10 +77,11 @@ void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, 
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             AppendImage(*image, item.color, *tools.textures, batch, frame);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            AppendText(*text, item.color, *tools.fonts, batch);
+            AppendText(*text, item.color, *tools.fonts, *tools.layouts, batch, frame);
         }
     }
     batch.Flush();
+    tools.layouts->Sweep(frame);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }

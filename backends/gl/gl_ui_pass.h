@@ -11,6 +11,7 @@
 #include "backends/gl/gl_program.h"
 #include "backends/gl/gl_texture_cache.h"
 #include "backends/gl/gl_ui_batch.h"
+#include "backends/gl/text_layout_cache.h"
 #include "platform/ui.h"
 
 namespace td::gl {
@@ -20,6 +21,7 @@ struct InterfaceTools {
     UiBatch* batch = nullptr;
     TextureCache* textures = nullptr;
     FontAtlas* fonts = nullptr;
+    TextLayoutCache* layouts = nullptr;
 };
 
 // Draws the interface's draw list (Canvas::CollectDrawList) into the bound framebuffer of
@@ -28,6 +30,7 @@ void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, 
                    int64_t frame);
 
 // The glyph triangles of a text element (screen pixels), for the interface pass.
-void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, UiBatch& batch);
+void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, TextLayoutCache& layouts, UiBatch& batch,
+                int64_t frame);
 
 }  // namespace td::gl

@@ -16,13 +16,14 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 }  // namespace
 
-void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, UiBatch& batch) {
+void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, TextLayoutCache& layouts, UiBatch& batch,
+                int64_t frame) {
     const RectTransform* rt = text.rectTransform();
     if (!rt || text.text.empty()) return;
-    const RichText parsed = text.Parse();
+    const TextLayoutCache::Laid& laid = layouts.For(text, rt->rect(), frame);
+    const RichText& parsed = laid.parsed;
     if (parsed.runs.empty()) return;
-    const TextLayout layout = LayoutText(parsed.runs, rt->rect(), text.alignment, text.wordWrapping, text.overflow,
-                                         text.lineSpacing, text.font.get());
+    const TextLayout& layout = laid.layout;
     if (layout.glyphs.empty()) return;
     const Matrix4x4 toScreen = LocalToWorldMatrix(*rt);
     // Screen pixels per layout unit, for the size bucket.

@@ -193,6 +193,33 @@ TEST_F(InterfaceDraw, TextAlignmentPlacesTheInkOnItsSide) {
     }
 }
 
+// The renderer keeps each text's layout between frames: every change to what it is made from shows
+// on the next frame.
+TEST_F(InterfaceDraw, AChangedTextIsDrawnAsChanged) {
+    GameObject* canvas = MakePixelCanvas();
+    GameObject* label = MakeRect("Label", canvas->transform(), {10, 200, 250, 60});
+    RectTransform* rect = label->rectTransform();
+    auto* text = label->AddComponent<Text>();
+    text->text = "I";
+    text->fontSize = 30;
+    text->alignment = TextAlignment::Left;
+    Render();
+    const int one = CountDiffering(0, 0, kWidth, kHeight, kBlack);
+    EXPECT_GT(one, 10);
+    text->text = "WWWW";
+    Render();
+    const int four = CountDiffering(0, 0, kWidth, kHeight, kBlack);
+    EXPECT_GT(four, one * 4);
+    text->fontSize = 15;
+    Render();
+    EXPECT_LT(CountDiffering(0, 0, kWidth, kHeight, kBlack), four * 2 / 3);
+    text->fontSize = 30;
+    rect->anchoredPosition.y += 100;  // moved up: the ink leaves its old place
+    Render();
+    EXPECT_EQ(CountDiffering(10, 200, 260, 260, kBlack), 0);
+    EXPECT_NEAR(CountDiffering(0, 0, kWidth, kHeight, kBlack), four, four / 20);
+}
+
 TEST_F(InterfaceDraw, ColourTagsColourTheirCharacters) {
     GameObject* canvas = MakePixelCanvas();
     auto* text = MakeRect("Label", canvas->transform(), {10, 200, 250, 60})->AddComponent<Text>();
