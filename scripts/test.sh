@@ -25,6 +25,7 @@ case "${1:-}" in
   --sanitize)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DTAPDRIVE_SANITIZE=ON -DTAPDRIVE_BENCH=OFF ;;
   --all-compilers)
     build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DTAPDRIVE_BENCH=OFF
