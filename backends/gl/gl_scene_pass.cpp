@@ -48,8 +48,9 @@ void SetViewUniforms(const DrawList& list, const CameraView& camera, const Shado
     SetColor3(p, "uAmbientEquator", equator, env.ambientIntensity);
     SetColor3(p, "uAmbientGround", ground, env.ambientIntensity);
 
-    // The nearest point and spot lights.
-    std::vector<const LightItem*> locals;
+    // The nearest point and spot lights (the list's room kept: drawing is single-threaded).
+    static std::vector<const LightItem*> locals;
+    locals.clear();
     for (size_t i = 0; i < list.lights.size(); ++i) {
         const LightItem& l = list.lights[i];
         if (l.type != LightType::Directional && l.intensity > 0) locals.push_back(&l);
@@ -161,7 +162,8 @@ void DrawSky(const DrawList& list, const CameraView& camera, SceneTools& tools) 
     const SkyGradient sky = SkyFor(list.environment.skybox);
     const Matrix4x4 inverse = (camera.projection * camera.view).Inverse();
     constexpr int kColumns = 4, kRows = 24;
-    std::vector<UiVertex> grid;
+    static std::vector<UiVertex> grid;  // room kept from frame to frame
+    grid.clear();
     auto at = [&](int i, int j) {
         const float x = -1.f + 2.f * static_cast<float>(i) / kColumns, y = -1.f + 2.f * static_cast<float>(j) / kRows;
         const Vector3 farPoint = inverse.MultiplyPoint({x, y, 1.f});
@@ -194,7 +196,8 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
         float angle;   // radians about the view axis
         float aspect;  // width over height
     };
-    std::vector<Spot> spots;
+    static std::vector<Spot> spots;  // room kept from frame to frame
+    spots.clear();
     const Vector3 forward = camera.rotation * Vector3::forward();
     detail::CollectAll(
         [&](GameObject* go) {
@@ -225,7 +228,8 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     tools.batch->Begin(*tools.ui, camera.projection * camera.view);
     // Back to front, one batch per run of the same look (spots on the soft disc, paper plain).
-    std::vector<UiVertex> quads;
+    static std::vector<UiVertex> quads;
+    quads.clear();
     quads.reserve(spots.size() * 6);
     auto flush = [&](bool paper) {
         if (quads.empty()) return;

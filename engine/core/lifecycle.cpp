@@ -301,10 +301,18 @@ void World::MoveToDontDestroy(GameObject* go) {
 }
 
 void World::ForEachLoadedRoot(const std::function<void(GameObject*)>& fn) {
-    const auto activeRoots = active_->roots_;
-    for (GameObject* go : activeRoots) fn(go);
-    const auto keptRoots = dontDestroy_.roots_;
-    for (GameObject* go : keptRoots) fn(go);
+    // The roots are walked from a copy (`fn` may make or destroy objects); each depth of nested
+    // walks keeps its copy's room, so a walk allocates nothing once warm.
+    if (rootCopies_.size() <= rootWalkDepth_) rootCopies_.resize(rootWalkDepth_ + 1);
+    const size_t depth = rootWalkDepth_++;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{rootWalkDepth_};
+    rootCopies_[depth].assign(active_->roots_.begin(), active_->roots_.end());
+    for (size_t i = 0; i < rootCopies_[depth].size(); ++i) fn(rootCopies_[depth][i]);
+    rootCopies_[depth].assign(dontDestroy_.roots_.begin(), dontDestroy_.roots_.end());
+    for (size_t i = 0; i < rootCopies_[depth].size(); ++i) fn(rootCopies_[depth][i]);
 }
 
 }  // namespace td

@@ -205,6 +205,8 @@ private:
     int exitCode_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::vector<GameObject*>> rootCopies_;  // ForEachLoadedRoot's copies, one per depth
+    size_t rootWalkDepth_ = 0;
     std::unique_ptr<Scene> active_;
     Scene dontDestroy_;
     Scene prefabStore_;
