@@ -27,7 +27,6 @@ constexpr Vector2 kOptionSize{180, 150};
 constexpr Vector2 kMenuTabSize{320, 90};
 constexpr Color kLockShade = Color::FromBytes(12, 16, 40, 190);
 constexpr Color kHighlight = Color::FromBytes(255, 204, 0);
-constexpr Color kTabIdle = Color::FromBytes(60, 76, 150);
 
 // The camera stand's target, relative to the car's start pose: just ahead of the car and below
 // it, turned back towards it, so that the camera (the garage view's distance and height from the
