@@ -4,8 +4,10 @@
 
 #include "app/desktop/desktop_services.h"
 #include "backends/bullet/bullet_physics_world.h"
+#ifndef __EMSCRIPTEN__
 #include "backends/curl/curl_remote_config.h"
 #include "backends/curl/curl_web_client.h"
+#endif
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/prefs/data_directory.h"
 #include "platform/log.h"
@@ -40,10 +42,14 @@ void InstallStoreAndServices(const BackendChoice& choice) {
     Services::InstallHeadlessDefaults(serviceOptions);
     if (choice.desktopServices) {
         desktop::InstallDesktopServices();
+#ifndef __EMSCRIPTEN__
         // Real web requests: the connectivity probe of a player's game reaches the internet.
         Services::Install(std::make_unique<CurlWebClient>());
+#endif
     }
+#ifndef __EMSCRIPTEN__
     if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+#endif
 }
 
 void CloseStoreAndServices() {

@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "platform/parse_float.h"
 
 #include <charconv>
 #include <string_view>
@@ -154,7 +155,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             auto v = value(arg);
             if (!v) return std::nullopt;
             double at = -1;
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), at);
+            const auto [end, ec] = td::FromChars(v->data(), v->data() + v->size(), at);
             if (ec != std::errc{} || end != v->data() + v->size() || !(at >= 0) || at > 86400) {
                 error = "--at needs seconds of game time, 0 or more, not '" + *v + "'";
                 return std::nullopt;

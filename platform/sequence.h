@@ -21,10 +21,11 @@
 // - Sequence functions take their arguments by value (a coroutine outlives its caller's frame).
 // - A sequence may stop itself or its host's other sequences; the stop takes effect at its next
 //   suspension and it is never resumed again.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/coroutine.h"
 
 namespace td {
 
@@ -65,7 +66,7 @@ struct NestedAwaiter;
 class Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         WaitState wait;
@@ -74,8 +75,8 @@ public:
         bool done = false;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }

@@ -24,12 +24,13 @@
 #include "platform/ui_controls.h"
 #include "platform/ui_graphics.h"
 #include "platform/vehicle.h"
+#include "platform/parse_float.h"
 
 namespace td::automation {
 namespace {
 
 bool ToDouble(const std::string& s, double& v) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = td::FromChars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc{} && end == s.data() + s.size() && std::isfinite(v);
 }
 

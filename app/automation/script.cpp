@@ -15,6 +15,7 @@
 #include "app/automation/garage_commands.h"
 #include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
+#include "platform/parse_float.h"
 
 namespace td::automation {
 namespace {
@@ -23,7 +24,7 @@ namespace {
 bool IsNumber(const std::string& s) {
     if (s.empty()) return false;
     double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = td::FromChars(s.data(), s.data() + s.size(), v);
     return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(v) &&
            std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }

@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "platform/parse_float.h"
 
 namespace td::automation {
 namespace {
@@ -35,7 +36,7 @@ constexpr double kDefaultUntilSeconds = 30.0;
 
 float ToFloat(const std::string& s) {
     float v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
+    td::FromChars(s.data(), s.data() + s.size(), v);
     return v;
 }
 
@@ -73,7 +74,7 @@ bool JsonMatches(const Json& value, const std::string& expected) {
     if (value.IsString()) return value.AsString() == expected;
     if (value.IsNumber()) {
         double e = 0;
-        const auto [end, ec] = std::from_chars(expected.data(), expected.data() + expected.size(), e);
+        const auto [end, ec] = td::FromChars(expected.data(), expected.data() + expected.size(), e);
         return ec == std::errc{} && end == expected.data() + expected.size() && std::fabs(value.AsNumber() - e) < 1e-6;
     }
     if (value.IsBool()) return (value.AsBool() ? "true" : "false") == expected;

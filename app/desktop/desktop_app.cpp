@@ -7,6 +7,9 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/stb/png_write.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/browser_frame_loop.h"
+#endif
 #include "engine/core/world.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -46,6 +49,13 @@ DesktopApp::~DesktopApp() {
 }
 
 int DesktopApp::RunRealTime(const volatile std::sig_atomic_t* stop, int64_t maxFrames) {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames for the page's life; this never returns.
+    (void)stop;
+    (void)maxFrames;
+    web::HandFramesToBrowser(*world_);
+    return 0;
+#else
     using Clock = std::chrono::steady_clock;
     World& world = *world_;
     Clock::time_point last{};
@@ -64,6 +74,7 @@ int DesktopApp::RunRealTime(const volatile std::sig_atomic_t* stop, int64_t maxF
         if (fps > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / fps - margin));
     }
     return world.exitCode();
+#endif
 }
 
 bool DesktopApp::RunUntilGameTime(double seconds, std::string& error) {

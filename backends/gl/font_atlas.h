@@ -7,7 +7,7 @@
 // Faces: the default is DejaVu Sans (regular and bold), looked up under <assets>/fonts/ and then
 // in the system's font folder. A FontAsset with a file loads that file (relative to the assets
 // folder); a file that cannot be read falls back to the default face, logged once.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // cameras draw; multisampled for smooth edges when the driver offers it, then resolved into a
 // plain colour image), and the frame target (colour: the post pass and the interface), all the
 // size of the window, remade when it changes.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // GPU buffers per Mesh: built from Mesh::BuildGeometry on first use and again when the mesh's
 // parts change; dropped when no frame has drawn the mesh for a while.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

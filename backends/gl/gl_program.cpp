@@ -1,5 +1,7 @@
 #include "backends/gl/gl_program.h"
 
+#include <string>
+
 #include <vector>
 
 namespace td::gl {
@@ -7,7 +9,15 @@ namespace {
 
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
     const GLuint shader = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    // WebGL2 takes the same shaders as OpenGL ES 3.0: only the first line (the version) differs.
+    std::string es = source;
+    es.replace(0, es.find('\n'), "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;");
+    const char* esSource = es.c_str();
+    glShaderSource(shader, 1, &esSource, nullptr);
+#else
     glShaderSource(shader, 1, &source, nullptr);
+#endif
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

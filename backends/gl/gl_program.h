@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once and remembered.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

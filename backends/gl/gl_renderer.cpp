@@ -1,7 +1,7 @@
 // The renderer's frame: shadow map, cameras, post pass, interface, copy out (see the header).
 #include "backends/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <algorithm>
 #include <ios>
@@ -102,11 +102,13 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string& error) {
     RendererState& s = *state_;
     if (s.ready) return true;
+#ifndef __EMSCRIPTEN__  // the browser's context is WebGL2, which the shaders are adapted to
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 or newer is needed (the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ")";
         return false;
     }
+#endif
     if (!s.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !s.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error) ||

@@ -2,7 +2,7 @@
 // The sun's shadow map: a depth image seen from the sun, covering what the camera sees up to the
 // shadow distance (a sphere around that slice of its view, steady as the camera turns; its centre
 // snaps to whole texels so edges do not crawl as the camera moves).
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the pixel buffer, which several sprites of one sheet share). A texture is uploaded on first
 // use and again when its size or pixel buffer changes; unused ones are dropped after a while.
 // Rows are uploaded as stored (top row first), so texture coordinate t = 0 is the top row.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Batched triangles for the interface program: vertices gather until the texture or the clip
 // changes, then go to the GPU in one draw. Also used for the sky gradient and particle quads.
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "backends/gl/material_state.h"
 
-#include <epoxy/gl.h>
+#include "backends/gl/gl_api.h"
 
 #include <string>
 

@@ -62,6 +62,9 @@ std::string WindowlessProblem(const char* driver) {
 // With only an X display named, SDL is kept to X: trying Wayland there only prints the Wayland
 // library's complaint about its missing runtime folder. An explicit SDL_VIDEODRIVER wins.
 void PreferTheNamedDisplay() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser has one video driver of its own
+#endif
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if ((wayland == nullptr || *wayland == '\0') && (chosen == nullptr || *chosen == '\0')) {
@@ -87,6 +90,9 @@ bool StartVideo() {
 }  // namespace
 
 std::string SdlWindow::DisplayProblem() {
+#ifdef __EMSCRIPTEN__
+    return "";  // the page's canvas is the display
+#endif
     auto empty = [](const char* name) {
         const char* value = std::getenv(name);
         return value == nullptr || *value == '\0';
@@ -118,9 +124,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         error = WindowlessProblem(driver);
         return nullptr;  // the Impl takes the video subsystem down again
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);

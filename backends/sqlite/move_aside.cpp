@@ -36,8 +36,10 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
 
 // Renames without ever replacing `to`; errno tells why it failed.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE  // glibc; the browser's C library has no renameat2
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
     // The file system cannot rename without replacing: a hard link fails on an existing name.
     if (link(from.c_str(), to.c_str()) == 0) {
         if (unlink(from.c_str()) == 0) return true;

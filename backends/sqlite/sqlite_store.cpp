@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "backends/sqlite/move_aside.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/file_persistence.h"
+#endif
 #include "platform/log.h"
 
 namespace td {
@@ -390,6 +393,9 @@ bool SqliteStore::Flush() {
         Log::Error("SqliteStore: flush could not sync the folder of ", file.string(), ": ", reason);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    web::PersistFiles();  // the browser's folder reaches IndexedDB only when copied there
+#endif
     return true;
 }
 
@@ -403,7 +409,13 @@ bool SqliteStore::Begin() {
 
 bool SqliteStore::Commit() {
     if (sqlite3_get_autocommit(db)) return false;
+#ifdef __EMSCRIPTEN__
+    if (!Run(kCommit, "committing")) return false;
+    web::PersistFiles();  // a purchase or payout is kept even if the tab closes next
+    return true;
+#else
     return Run(kCommit, "committing");
+#endif
 }
 
 bool SqliteStore::Rollback() {
