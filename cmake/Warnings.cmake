@@ -17,6 +17,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(td_warnings INTERFACE -Wshadow-uncaptured-local)
 endif()
+if(TAPDRIVE_WEB)
+  # emscripten's EM_ASM names its arguments $0, $1...; its libc++ 13 has only the experimental
+  # coroutine header (platform/coroutine.h), which clang 14 flags as going away.
+  target_compile_options(td_warnings INTERFACE -Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
+endif()
 if(TAPDRIVE_WERROR)
   target_compile_options(td_warnings INTERFACE -Werror)
 endif()
