@@ -9,6 +9,7 @@
 #include "game/liveops/s_ads.h"
 #include "game/rewards/economy_manager.h"
 #include "game/ui/music_player.h"
+#include "game/ui/save_failure_notice.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "platform/audio.h"
@@ -37,6 +38,17 @@ void BuildSound(Transform* root) {
     if (AudioClips::Has("musicDrive")) player->driveLoop = AudioClips::Find("musicDrive");
 }
 
+// The notice that progress is not being saved, at the top of the safe area over every screen.
+void BuildSaveFailureNotice(Transform* canvas) {
+    GameObject* area = ui::MakeSafeArea("SaveFailureArea", canvas);
+    auto* listener = area->AddComponent<SaveFailureNotice>();
+    GameObject* panel = ui::MakePanel("SaveFailureNotice", area->transform(), ui::Palette::Pink, {0, 0}, {960, 200}, false);
+    ui::Pin(panel, ui::Anchor::Top, {0, -320});
+    ui::MakeLabel("Label", panel->transform(), "PROGRESS IS NOT BEING SAVED\nCheck the free space on this device", 40,
+                  ui::Palette::White, {0, 0}, {920, 180});
+    listener->notice = panel;
+}
+
 UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, Transform* root, GameManager* gm) {
     GameObject* canvas = ui::MakeCanvas("GameCanvas", root, kGameCanvasOrder);
     auto* manager = canvas->AddComponent<UiManager>();
@@ -57,6 +69,7 @@ UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, T
     ui::BuildCashCounter(hub);
     ui::BuildOfferPanels(hub);
     ui::BuildLoadingScreens(hub);
+    BuildSaveFailureNotice(canvas->transform());
     return manager;
 }
 

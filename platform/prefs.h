@@ -17,6 +17,7 @@
 // - When no store was installed, the first use installs an in-memory one (logged once at error
 //   level): the game runs, but forgets everything when it quits.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ public:
     // Flushes to durable storage. Inside a transaction the flush waits until the outermost
     // transaction ends.
     static void Save();
+    // Called once, on the main thread, at the first write, commit or flush the store refuses in
+    // this run (a full disk, an I/O error, a read-only folder), so the player can be told that
+    // progress is not being saved. Setting a listener arms it again; null removes it.
+    static void SetWriteFailureListener(std::function<void()> listener);
 
     // Replaces the store (the old one is destroyed). Passing nullptr removes it, so the next use
     // falls back to memory. Not to be called while a Transaction is alive: that transaction's

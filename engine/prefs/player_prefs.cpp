@@ -1,4 +1,5 @@
 #include <cassert>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ struct PrefsState {
     // Keys whose stored value was read as another type and reported; a write clears the key,
     // so a value is reported once however often it is read.
     std::set<std::string, std::less<>> wrongTypeReported;
+    // Told once, at the first write, commit or flush the store refuses in this run.
+    std::function<void()> onWriteFailure;
+    bool writeFailureTold = false;
 };
 
 PrefsState& State() {
@@ -61,6 +65,14 @@ T Read(std::string_view key, T defaultValue) {
     return defaultValue;
 }
 
+void NoteWriteFailure() {
+    PrefsState& state = State();
+    if (state.writeFailureTold || !state.onWriteFailure) return;
+    state.writeFailureTold = true;
+    const std::function<void()> tell = state.onWriteFailure;  // the listener may replace itself
+    tell();
+}
+
 // Runs one change: directly outside a transaction; inside one only while it can still commit,
 // and a refused change dooms it.
 template <class Change>
@@ -68,7 +80,9 @@ void Modify(std::string_view what, std::string_view key, Change change) {
     KeyValueStore& store = Backend();
     PrefsState& state = State();
     if (state.depth > 0 && state.doomed) return;
-    if (change(store) || state.depth == 0) return;
+    if (change(store)) return;
+    NoteWriteFailure();
+    if (state.depth == 0) return;
     state.doomed = true;
     Log::Error("PlayerPrefs: ", what, " of \"", key, "\" failed; the open transaction will roll back");
 }
@@ -90,6 +104,7 @@ bool FinishOutermost(bool commit) {
             stored = store.Commit();
             if (!stored) {
                 Log::Error("PlayerPrefs: commit failed; the transaction's writes are rolled back");
+                NoteWriteFailure();
                 store.Rollback();
             }
         } else {
@@ -100,7 +115,7 @@ bool FinishOutermost(bool commit) {
     state.doomed = false;
     if (state.flushPending) {
         state.flushPending = false;
-        store.Flush();
+        if (!store.Flush()) NoteWriteFailure();
     }
     return stored;
 }
@@ -152,7 +167,12 @@ void PlayerPrefs::Save() {
         state.flushPending = true;
         return;
     }
-    store.Flush();
+    if (!store.Flush()) NoteWriteFailure();
+}
+
+void PlayerPrefs::SetWriteFailureListener(std::function<void()> listener) {
+    State().onWriteFailure = std::move(listener);
+    State().writeFailureTold = false;
 }
 
 void PlayerPrefs::Install(std::unique_ptr<KeyValueStore> store) {
@@ -186,6 +206,7 @@ PlayerPrefs::Transaction::Transaction() {
     if (!state.begun) {
         state.doomed = true;
         Log::Error("PlayerPrefs: could not begin a transaction; its writes are dropped");
+        NoteWriteFailure();
     }
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content_fixture.h"
+#include "support/log_capture.h"
+#include "support/refusing_store.h"
 #include "game/driving/ui_turbo_booster.h"
 #include "game/flow/dont_reload.h"
 #include "game/flow/game_play.h"
@@ -350,6 +352,36 @@ TEST_F(ScenesTest, GradingTextsPopUpAndRemoveThemselves) {
     EXPECT_TRUE(praised);
     world->RunSeconds(1.5);
     EXPECT_TRUE(copies().empty());
+}
+
+}  // namespace
+}  // namespace td::test
+
+namespace td::test {
+namespace {
+
+// A store that starts refusing writes mid-game (the disk filled): the player is told once that
+// progress is not being saved, the notice goes after a few seconds, and play goes on.
+TEST_F(ScenesTest, AStoreThatRefusesWritesIsToldToThePlayerOnce) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    PlayerPrefs::Install(std::move(owned));
+    BootToLevel();
+    EXPECT_FALSE(Shown("SaveFailureNotice"));
+
+    LogCapture log;
+    store->refuseFlush = true;
+    store->refusedKeys.insert("currentCash");
+    PlayerPrefs::SetInt("currentCash", 5);  // refused
+    PlayerPrefs::Save();                    // refused as well: still one notice
+    EXPECT_TRUE(Shown("SaveFailureNotice"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "SaveFailureNotice:"), 1);
+    EXPECT_TRUE(RunUntil([&] { return !Shown("SaveFailureNotice"); }, 6)) << "the notice goes by itself";
+
+    PlayerPrefs::SetInt("currentCash", 6);
+    world->RunFrames(2);
+    EXPECT_FALSE(Shown("SaveFailureNotice")) << "once per run";
+    EXPECT_EQ(State(), GameStates::Ready) << "play goes on";
 }
 
 }  // namespace
