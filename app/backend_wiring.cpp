@@ -4,7 +4,9 @@
 
 #include "app/desktop/desktop_services.h"
 #include "backends/bullet/bullet_physics_world.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "backends/web/fetch_web_client.h"
+#else
 #include "backends/curl/curl_remote_config.h"
 #include "backends/curl/curl_web_client.h"
 #endif
@@ -42,8 +44,10 @@ void InstallStoreAndServices(const BackendChoice& choice) {
     Services::InstallHeadlessDefaults(serviceOptions);
     if (choice.desktopServices) {
         desktop::InstallDesktopServices();
-#ifndef __EMSCRIPTEN__
         // Real web requests: the connectivity probe of a player's game reaches the internet.
+#ifdef __EMSCRIPTEN__
+        Services::Install(std::make_unique<web::FetchWebClient>());
+#else
         Services::Install(std::make_unique<CurlWebClient>());
 #endif
     }

@@ -56,7 +56,13 @@ try {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   let lines = [];
   const errors = [];
-  page.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  // The game's connectivity probe reaches for the internet, which this machine may not have: the
+  // browser's own line about that address failing is no fault of the page.
+  const offlineProbe = (m) => /^Failed to load resource: net::/.test(m.text()) && !(m.location().url || '').startsWith(url);
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error' && !offlineProbe(m)) errors.push(m.text());
+  });
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   if (process.env.TAPDRIVE_BROWSER_VERBOSE) page.on("console", (m) => console.log(`  [${m.type()}] ${m.text()}`));
   // Whether a console line matching `pattern` comes within `ms`.
