@@ -52,7 +52,8 @@ void InstallStoreAndServices(const BackendChoice& choice) {
 #endif
     }
 #ifndef __EMSCRIPTEN__
-    if (choice.realRemoteConfig) Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
+    if (choice.realRemoteConfig)
+        Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
 #endif
 }
 

@@ -61,11 +61,13 @@ int main(int argc, char** argv) {
     td::Log::SetInfoEnabled(!options.quiet);
     if (options.feel) {
         td::app::InstallPhysicsBackend();  // the probe drives the cars on the real physics
-        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        if (!options.assetDir.empty())
+            td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         return td::feel::PrintCarFeel(stdout);
     }
     if (!options.renderThumbnails.empty()) {
-        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        if (!options.assetDir.empty())
+            td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         return td::thumbnails::RenderThumbnails(options.renderThumbnails);
     }
 
@@ -73,11 +75,13 @@ int main(int argc, char** argv) {
     if (options.difficulty) {
         td::bot::DifficultyOptions report;
         report.starts = options.starts;
-        if (!td::bot::ParseLevelList(options.difficulty->empty() ? "1-22" : *options.difficulty, 22, report.levels, error)) {
+        if (!td::bot::ParseLevelList(options.difficulty->empty() ? "1-22" : *options.difficulty, 22,
+                                     report.levels, error)) {
             std::fprintf(stderr, "tapdrive: --difficulty: %s\n", error.c_str());
             return 2;
         }
-        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        if (!options.assetDir.empty())
+            td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         td::app::InstallPhysicsBackend();
         return td::bot::RunDifficultyReport(report, stdout);
     }
@@ -96,12 +100,14 @@ int main(int argc, char** argv) {
     // A script runs headless unless it takes screenshots; those need the window.
     bool scriptShoots = false;
     if (script) {
-        for (const auto& c : script->commands) scriptShoots = scriptShoots || c.kind == td::automation::CommandKind::Screenshot;
+        for (const auto& c : script->commands)
+            scriptShoots = scriptShoots || c.kind == td::automation::CommandKind::Screenshot;
     }
     const bool headless = options.headless || (script && !scriptShoots) || options.autoplay.has_value();
     if (!headless) {
         if (const std::string problem = td::sdl::SdlWindow::DisplayProblem(); !problem.empty()) {
-            std::fprintf(stderr, "tapdrive: %s, so no window can open; run without one with --headless\n", problem.c_str());
+            std::fprintf(stderr, "tapdrive: %s, so no window can open; run without one with --headless\n",
+                         problem.c_str());
             return 2;
         }
     }
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
     td::automation::ScenarioData scenarioData(options.script);
     {
         auto world = std::make_unique<td::World>(td::World::Options{headless});
-        if (!options.assetDir.empty()) td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
+        if (!options.assetDir.empty())
+            td::Resources::SetRoot((std::filesystem::path(options.assetDir) / "Resources").string());
         if (script && !td::automation::PrepareScenarioData(*script, scenarioData, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -142,10 +149,11 @@ int main(int argc, char** argv) {
         // nothing in the desktop build needs a connection, so an offline player is not held at
         // the "NO INTERNET" panel (the switch's registered default, which a phone build keeps).
         backends.realRemoteConfig = options.remoteConfig.has_value() || windowedGame;
-        backends.remoteConfigSource =
-            options.remoteConfig.value_or(windowedGame ? td::Resources::root() + "/Config/desktop_remote.json" : "");
+        backends.remoteConfigSource = options.remoteConfig.value_or(
+            windowedGame ? td::Resources::root() + "/Config/desktop_remote.json" : "");
         if (!td::app::InstallBackends(backends, error)) {
-            std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n", error.c_str());
+            std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n",
+                         error.c_str());
             return 1;
         }
         // The game of this world: its sounds, its scenes, and the boot scene loading.
@@ -164,12 +172,13 @@ int main(int argc, char** argv) {
             desktopOptions.window.fullscreen = options.fullscreen;
             desktopOptions.sound = playerGame;
             desktop = td::desktop::DesktopApp::Open(*world, desktopOptions, error);
-            if (!desktop) std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
+            if (!desktop)
+                std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
         }
-        td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window", ", data in ",
-                      dataDir.string());
-        td::Log::Info("tapdrive: random seed ", td::Random::CurrentSeed(), " (--seed ", td::Random::CurrentSeed(),
-                      " plays the same choices again)");
+        td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window",
+                      ", data in ", dataDir.string());
+        td::Log::Info("tapdrive: random seed ", td::Random::CurrentSeed(), " (--seed ",
+                      td::Random::CurrentSeed(), " plays the same choices again)");
 
         const int64_t frames = options.frames.value_or(-1);
         if (!headless && !desktop) {
@@ -179,7 +188,9 @@ int main(int argc, char** argv) {
         } else if (script) {
             td::automation::ScreenshotWriter shoot;
             if (desktop) {
-                shoot = [&desktop](const std::string& file, std::string& why) { return desktop->WriteScreenshot(file, why); };
+                shoot = [&desktop](const std::string& file, std::string& why) {
+                    return desktop->WriteScreenshot(file, why);
+                };
             }
             // Headless, the game can quit and start again in this process on the same store
             // (the window draws the world it was opened on, so a windowed script cannot).
@@ -204,7 +215,8 @@ int main(int argc, char** argv) {
         } else if (desktop) {
             exitCode = desktop->RunRealTime(&stopRequested, frames);
         } else {
-            for (int64_t i = 0; (frames < 0 || i < frames) && !world->quitRequested() && !stopRequested; ++i) {
+            for (int64_t i = 0; (frames < 0 || i < frames) && !world->quitRequested() && !stopRequested;
+                 ++i) {
                 world->RunFrames(1);
             }
             exitCode = world->exitCode();

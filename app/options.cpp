@@ -135,10 +135,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* text = v->data();
             const char* end = text + v->size();
             const auto [xAt, ec1] = std::from_chars(text, end, w);
-            const auto [hEnd, ec2] = xAt < end && (*xAt == 'x' || *xAt == 'X') ? std::from_chars(xAt + 1, end, h)
-                                                                                : std::from_chars_result{xAt, std::errc::invalid_argument};
-            if (ec1 != std::errc{} || ec2 != std::errc{} || hEnd != end || w < 64 || h < 64 || w > 16384 || h > 16384) {
-                error = "--window needs WIDTHxHEIGHT in pixels, each 64 to 16384, like 540x960, not '" + *v + "'";
+            const auto [hEnd, ec2] = xAt < end && (*xAt == 'x' || *xAt == 'X')
+                                         ? std::from_chars(xAt + 1, end, h)
+                                         : std::from_chars_result{xAt, std::errc::invalid_argument};
+            if (ec1 != std::errc{} || ec2 != std::errc{} || hEnd != end || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
+                error =
+                    "--window needs WIDTHxHEIGHT in pixels, each 64 to 16384, like 540x960, not '" + *v + "'";
                 return std::nullopt;
             }
             o.windowWidth = w;
@@ -202,8 +205,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
     }
     if (!o.screenshot.empty() && (o.headless || !o.script.empty() || o.autoplay || o.difficulty)) {
-        error = "--screenshot draws in the window: it goes with neither --headless, --autoplay nor --script "
-                "(scripts take theirs with the screenshot command)";
+        error =
+            "--screenshot draws in the window: it goes with neither --headless, --autoplay nor --script "
+            "(scripts take theirs with the screenshot command)";
         return std::nullopt;
     }
     return o;

@@ -70,7 +70,8 @@ void BM_ResumeWaitingSequences(benchmark::State& state) {
     world.RunFrames(1);
     for (auto _ : state) world.Tick(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
-    state.counters["resumed_per_frame"] = static_cast<double>(host->resumes) / static_cast<double>(state.iterations() + 1);
+    state.counters["resumed_per_frame"] =
+        static_cast<double>(host->resumes) / static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_ResumeWaitingSequences);
 

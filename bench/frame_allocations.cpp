@@ -47,23 +47,49 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return operator new(size, t);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace td {
 namespace {
@@ -94,8 +120,8 @@ bool LevelRunning() {
 bool LevelReady() {
     GamePlay* play = GamePlay::instance;
     GameManager* gm = GameManager::instance;
-    return SceneManager::GetActiveScene().buildIndex == 2 && play && play->activeLevel && play->activeCar && gm &&
-           gm->gameState == GameStates::Ready && UiAutomation::Find(content::kSteeringControlName);
+    return SceneManager::GetActiveScene().buildIndex == 2 && play && play->activeLevel && play->activeCar &&
+           gm && gm->gameState == GameStates::Ready && UiAutomation::Find(content::kSteeringControlName);
 }
 
 void BM_LevelFrameAllocations(benchmark::State& state) {
@@ -133,8 +159,9 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
         } else {
             const int id = LevelManager::instance ? LevelManager::instance->currentLevelId : 1;
             content::LevelLoadResult loaded = content::LoadLevelFile(id);
-            bot::LevelDriver driver(loaded.level ? *loaded.level : content::FallbackLevel(id), play->activeLevel,
-                                    play->activeCar, UiAutomation::Find(content::kSteeringControlName));
+            bot::LevelDriver driver(loaded.level ? *loaded.level : content::FallbackLevel(id),
+                                    play->activeLevel, play->activeCar,
+                                    UiAutomation::Find(content::kSteeringControlName));
             for (int i = 0; i < kWarmUpFrames; ++i) {
                 driver.Step();
                 world.RunFrames(1);

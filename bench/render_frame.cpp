@@ -45,10 +45,12 @@ void BuildScene(int boxes) {
     auto box = Mesh::Primitive(PrimitiveType::Cube);
     for (int i = 0; i < boxes; ++i) {
         GameObject* go = GameObject::Create("Box");
-        go->transform()->SetPosition({static_cast<float>(i % 10) * 3.f - 13.5f, 0.5f, static_cast<float>(i / 10) * 6.f});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 10) * 3.f - 13.5f, 0.5f, static_cast<float>(i / 10) * 6.f});
         go->AddComponent<MeshFilter>()->mesh = box;
         auto paint = std::make_shared<Material>();
-        paint->SetColor({0.2f + 0.08f * static_cast<float>(i % 10), 0.3f, 0.8f - 0.05f * static_cast<float>(i % 10), 1});
+        paint->SetColor(
+            {0.2f + 0.08f * static_cast<float>(i % 10), 0.3f, 0.8f - 0.05f * static_cast<float>(i % 10), 1});
         go->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
     }
 }
@@ -62,7 +64,8 @@ void BuildInterface() {
     face->pixels = std::make_shared<std::vector<uint8_t>>(16 * 16 * 4, 255);
     for (int i = 0; i < 60; ++i) {
         GameObject* go = GameObject::CreateUI("Panel", canvasObject->transform());
-        go->rectTransform()->anchoredPosition = {static_cast<float>(i % 6) * 160.f - 400.f, static_cast<float>(i / 6) * 170.f - 800.f};
+        go->rectTransform()->anchoredPosition = {static_cast<float>(i % 6) * 160.f - 400.f,
+                                                 static_cast<float>(i / 6) * 170.f - 800.f};
         go->rectTransform()->sizeDelta = {150, 120};
         auto* image = go->AddComponent<Image>();
         image->sprite = face;

@@ -23,10 +23,12 @@ public:
     Raycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* self) : ClosestRayResultCallback(f, t), self_(self) {}
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* self)
+                : ClosestRayResultCallback(f, t), self_(self) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+                if (o == self_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                    return false;
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
             const btCollisionObject* self_;
@@ -103,7 +105,8 @@ struct Course {
         for (int i = 0; i < c::kGroundBoxes; ++i) AddStatic(ground, btVector3(0, -0.5f, c::GroundZ(i)));
         btCollisionShape* obstacle = Box(c::kObstacleSize);
         for (int i = 0; i < c::kObstaclePairs; ++i) {
-            for (float x : {-8.f, 8.f}) AddStatic(obstacle, btVector3(x, c::kObstacleSize[1] * 0.5f, c::ObstacleZ(i)));
+            for (float x : {-8.f, 8.f})
+                AddStatic(obstacle, btVector3(x, c::kObstacleSize[1] * 0.5f, c::ObstacleZ(i)));
         }
         shapes.push_back(std::make_unique<btSphereShape>(c::kCoinRadius));
         btCollisionShape* coin = shapes.back().get();
@@ -111,17 +114,23 @@ struct Course {
             Coin k{std::make_unique<btCollisionObject>(), btVector3(0, 1, c::CoinZ(i))};
             k.object->setCollisionShape(coin);
             k.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), k.position));
-            k.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            k.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
             k.object->setUserIndex(kCoinFlag);
             k.object->setActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(k.object.get(), btBroadphaseProxy::StaticFilter, ~btBroadphaseProxy::StaticFilter);
+            world.addCollisionObject(k.object.get(), btBroadphaseProxy::StaticFilter,
+                                     ~btBroadphaseProxy::StaticFilter);
             coins.push_back(std::move(k));
         }
         const float unit[3] = {1, 1, 1};
         btCollisionShape* small = Box(unit);
-        for (int i = 0; i < c::kMovers; ++i) movers.push_back(MakeKinematic(small, btVector3(c::MoverX(i), c::kSmallBoxY, c::MoverZ(i))));
-        for (int i = 0; i < c::kRotators; ++i) rotators.push_back(MakeKinematic(small, btVector3(c::RotatorX(i), c::kSmallBoxY, c::RotatorZ(i))));
-        for (int i = 0; i < c::kGates; ++i) gates.push_back(MakeKinematic(small, btVector3(c::GateX(i), c::kSmallBoxY, c::GateZ(i))));
+        for (int i = 0; i < c::kMovers; ++i)
+            movers.push_back(MakeKinematic(small, btVector3(c::MoverX(i), c::kSmallBoxY, c::MoverZ(i))));
+        for (int i = 0; i < c::kRotators; ++i)
+            rotators.push_back(
+                MakeKinematic(small, btVector3(c::RotatorX(i), c::kSmallBoxY, c::RotatorZ(i))));
+        for (int i = 0; i < c::kGates; ++i)
+            gates.push_back(MakeKinematic(small, btVector3(c::GateX(i), c::kSmallBoxY, c::GateZ(i))));
 
         btCollisionShape* chassisShape = Box(c::kChassis);
         btVector3 inertia;
@@ -144,8 +153,9 @@ struct Course {
         const float wx[4] = {-c::kWheelX, c::kWheelX, -c::kWheelX, c::kWheelX};
         const float wz[4] = {c::kWheelZ, c::kWheelZ, -c::kWheelZ, -c::kWheelZ};
         for (int i = 0; i < 4; ++i) {
-            btWheelInfo& w = car->addWheel(btVector3(wx[i], 0, wz[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                           c::kRestLength, c::kWheelRadius, tuning, i < 2);
+            btWheelInfo& w =
+                car->addWheel(btVector3(wx[i], 0, wz[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              c::kRestLength, c::kWheelRadius, tuning, i < 2);
             w.m_rollInfluence = c::kRoll;
         }
         world.addAction(car.get());
@@ -182,7 +192,9 @@ struct Course {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
-            const btCollisionObject* coin = a->getUserIndex() == kCoinFlag ? a : b->getUserIndex() == kCoinFlag ? b : nullptr;
+            const btCollisionObject* coin = a->getUserIndex() == kCoinFlag   ? a
+                                            : b->getUserIndex() == kCoinFlag ? b
+                                                                             : nullptr;
             const btCollisionObject* other = coin == a ? b : a;
             if (!coin || other != chassis.get()) continue;
             for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -214,12 +226,15 @@ struct Course {
             }
         }
         for (auto& k : movers) {
-            k.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), k.base + btVector3(c::MoverOffset(time), 0, 0)));
+            k.body->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), k.base + btVector3(c::MoverOffset(time), 0, 0)));
         }
         const float spin = c::RotatorAngle(time) * SIMD_RADS_PER_DEG;
-        for (auto& k : rotators) k.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), spin), k.base));
+        for (auto& k : rotators)
+            k.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), spin), k.base));
         const float turn = c::GateAngle(time) * SIMD_RADS_PER_DEG;
-        for (auto& k : gates) k.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), turn), k.base));
+        for (auto& k : gates)
+            k.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), turn), k.base));
     }
 
     void Frame() {
@@ -243,7 +258,8 @@ void BM_StressCourseDirect(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < c::kFrames; ++f) course->Frame();
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         state.counters["us_per_frame"] = us / c::kFrames;
         state.counters["steps"] = static_cast<double>(course->steps);
@@ -255,7 +271,11 @@ void BM_StressCourseDirect(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StressCourseDirect)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StressCourseDirect)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace td

@@ -38,7 +38,8 @@ public:
         Transform* self = transform();
         const Vector3 at = self->position();
         const Vector3 carAt = target->position();
-        if (Vector3::Distance(at, carAt) < c::kCoinMagnetDistance) self->SetPosition(at + (carAt - at) * c::kCoinMagnetShare);
+        if (Vector3::Distance(at, carAt) < c::kCoinMagnetDistance)
+            self->SetPosition(at + (carAt - at) * c::kCoinMagnetShare);
     }
     void OnTriggerEnter(Collider& other) override {
         if (other.transform()->root() != car->root()) return;
@@ -95,7 +96,8 @@ VehicleController* MakeCourseCar() {
     v->maxSuspensionTravel = c::kTravel;
     v->tyreGrip = c::kGrip;
     v->rollInfluence = c::kRoll;
-    Ref<Transform>* slots[4] = {&v->frontLeftWheel, &v->frontRightWheel, &v->rearLeftWheel, &v->rearRightWheel};
+    Ref<Transform>* slots[4] = {&v->frontLeftWheel, &v->frontRightWheel, &v->rearLeftWheel,
+                                &v->rearRightWheel};
     const float wx[4] = {-c::kWheelX, c::kWheelX, -c::kWheelX, c::kWheelX};
     const float wz[4] = {c::kWheelZ, c::kWheelZ, -c::kWheelZ, -c::kWheelZ};
     for (int i = 0; i < 4; ++i) {
@@ -111,7 +113,8 @@ void BuildCourse(Tally& tally) {
     BuildScope scope;
     for (int i = 0; i < c::kGroundBoxes; ++i) MakeBox("Ground", {0, -0.5f, c::GroundZ(i)}, c::kGroundSize);
     for (int i = 0; i < c::kObstaclePairs; ++i) {
-        for (float x : {-8.f, 8.f}) MakeBox("Obstacle", {x, c::kObstacleSize[1] * 0.5f, c::ObstacleZ(i)}, c::kObstacleSize);
+        for (float x : {-8.f, 8.f})
+            MakeBox("Obstacle", {x, c::kObstacleSize[1] * 0.5f, c::ObstacleZ(i)}, c::kObstacleSize);
     }
     VehicleController* car = MakeCourseCar();
     car->gameObject()->AddComponent<CourseDriver>()->vehicle = car;
@@ -156,11 +159,13 @@ void BM_StressCourseEngine(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         BuildCourse(tally);
         world->RunFrames(1);  // the first frame runs the Starts (no fixed step yet)
-        const double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double loadMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         world->RunFrames(c::kFrames - 1);
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         state.counters["us_per_frame"] = us / (c::kFrames - 1);
         state.counters["steps"] = static_cast<double>(PhysicsWorld::Get().Stats().steps);
@@ -172,7 +177,11 @@ void BM_StressCourseEngine(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StressCourseEngine)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StressCourseEngine)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace td

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "content/config/game_settings_config.h"
-#include "game/garage/car_catalogue.h"
 #include "content/config/level_config.h"
 #include "game/flow/so_brunex_extra_settings.h"
 #include "game/flow/so_var_float.h"
 #include "game/flow/so_var_int.h"
+#include "game/garage/car_catalogue.h"
 #include "platform/json.h"
 
 namespace td::content {

@@ -42,14 +42,17 @@ void BuildSound(Transform* root) {
 void BuildSaveFailureNotice(Transform* canvas) {
     GameObject* area = ui::MakeSafeArea("SaveFailureArea", canvas);
     auto* listener = area->AddComponent<SaveFailureNotice>();
-    GameObject* panel = ui::MakePanel("SaveFailureNotice", area->transform(), ui::Palette::Pink, {0, 0}, {960, 200}, false);
+    GameObject* panel =
+        ui::MakePanel("SaveFailureNotice", area->transform(), ui::Palette::Pink, {0, 0}, {960, 200}, false);
     ui::Pin(panel, ui::Anchor::Top, {0, -320});
-    ui::MakeLabel("Label", panel->transform(), "PROGRESS IS NOT BEING SAVED\nCheck the free space on this device", 40,
-                  ui::Palette::White, {0, 0}, {920, 180});
+    ui::MakeLabel("Label", panel->transform(),
+                  "PROGRESS IS NOT BEING SAVED\nCheck the free space on this device", 40, ui::Palette::White,
+                  {0, 0}, {920, 180});
     listener->notice = panel;
 }
 
-UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, Transform* root, GameManager* gm) {
+UiManager* BuildScreens(const ContentAssets& assets, ui::WinScreenStyle style, Transform* root,
+                        GameManager* gm) {
     GameObject* canvas = ui::MakeCanvas("GameCanvas", root, kGameCanvasOrder);
     auto* manager = canvas->AddComponent<UiManager>();
     manager->_extraSettings = assets.tuning;

@@ -23,8 +23,10 @@ GamePlay* BuildGamePlay(const ContentAssets& assets) {
     using namespace ui;
     GameObject* canvas = MakeCanvas("LevelCanvas", nullptr, kLevelCanvasOrder);
     GameObject* panel = MakeBackdrop("levelUpPanelForSkip", canvas->transform(), Palette::NightShade, false);
-    MakeLabel("Message", panel->transform(), "LEVEL UP!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
-    Button* skip = MakeButton("btn_SkipAd", panel->transform(), "CONTINUE", Palette::Green, {0, -200}, {600, 150});
+    MakeLabel("Message", panel->transform(), "LEVEL UP!", TypeSize::Title, Palette::Gold, {0, 200},
+              {1000, 160});
+    Button* skip =
+        MakeButton("btn_SkipAd", panel->transform(), "CONTINUE", Palette::Green, {0, -200}, {600, 150});
     skip->onClick.Bind(play, "OnSkipAdCall", &GamePlay::OnSkipAdCall);
     play->levelUpPanelForSkip = panel;
     return play;
@@ -42,7 +44,8 @@ void BuildLevelScene(const ContentAssets& assets) {
     const std::vector<CarModel> cars = BuildLevelCourse(*play, assets);
     // One garage style: the other's objects are not built (both would overwrite "ActivatedCar").
     if (assets.tuning && assets.tuning->garageStyle == GarageStyle::Hub) BuildGarage(*play, assets, cars);
-    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop) AddVehicleShop(*play, assets, cars);
+    if (assets.tuning && assets.tuning->garageStyle == GarageStyle::VehicleShop)
+        AddVehicleShop(*play, assets, cars);
     ui::BuildDailyReward();
 }
 

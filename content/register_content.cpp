@@ -16,7 +16,8 @@ void RegisterContent(const ContentChoices& choices) {
     if (choices.garageStyle && loaded->tuning) loaded->tuning->garageStyle = *choices.garageStyle;
     const std::shared_ptr<const ContentAssets> assets = loaded;
     SceneManager::Register(BootSceneIndex, "Boot", [assets] { BuildBootScene(*assets); });
-    SceneManager::Register(HubSceneIndex, "Hub", [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Classic); });
+    SceneManager::Register(HubSceneIndex, "Hub",
+                           [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Classic); });
     SceneManager::Register(LevelSceneIndex, "Level", [assets] { BuildLevelScene(*assets); });
     SceneManager::Register(AlternativeHubSceneIndex, "HubNewWinScreen",
                            [assets] { BuildHubScene(*assets, ui::WinScreenStyle::Alternative); });

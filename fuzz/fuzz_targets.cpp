@@ -40,7 +40,9 @@ void Json(std::string_view input) {
     if (!(*again == *parsed)) Broken("a parsed document does not survive a dump and parse");
 }
 
-void Level(std::string_view input) { (void)content::ParseLevel(input, "fuzz.json"); }
+void Level(std::string_view input) {
+    (void)content::ParseLevel(input, "fuzz.json");
+}
 
 void Config(std::string_view input) {
     const std::optional<td::Json> doc = td::Json::Parse(input);

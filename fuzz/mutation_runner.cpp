@@ -61,10 +61,44 @@ void OnHang(int) {
 }
 
 const char* const kTokens[] = {
-    "{", "}", "[", "]", "\"", ":", ",", "null", "true", "-1", "0", "1e39", "-1e39", "2147483648",
-    "-2147483649", "9223372036854775808", "1e308", "NaN", "inf", "-0", "0.5", "\"hazards\"",
-    "\"id\"", "\"x\"", "[[[[[[[[[[[[[[[[", "{\"a\":{\"a\":{\"a\":", "\\u0000", "\n", "wait ", "real ",
-    "frames ", "expect ", "key ", "int ", "float ", "store ", "#", "\"\"",
+    "{",
+    "}",
+    "[",
+    "]",
+    "\"",
+    ":",
+    ",",
+    "null",
+    "true",
+    "-1",
+    "0",
+    "1e39",
+    "-1e39",
+    "2147483648",
+    "-2147483649",
+    "9223372036854775808",
+    "1e308",
+    "NaN",
+    "inf",
+    "-0",
+    "0.5",
+    "\"hazards\"",
+    "\"id\"",
+    "\"x\"",
+    "[[[[[[[[[[[[[[[[",
+    "{\"a\":{\"a\":{\"a\":",
+    "\\u0000",
+    "\n",
+    "wait ",
+    "real ",
+    "frames ",
+    "expect ",
+    "key ",
+    "int ",
+    "float ",
+    "store ",
+    "#",
+    "\"\"",
 };
 
 class Mutator {
@@ -89,9 +123,12 @@ private:
             case 1:
                 if (!s.empty()) s[at] = static_cast<char>(Below(256));
                 break;
-            case 2: s.insert(at, 1, static_cast<char>(Below(256))); break;
+            case 2:
+                s.insert(at, 1, static_cast<char>(Below(256)));
+                break;
             case 3:
-                if (!s.empty()) s.erase(at, 1 + Below(static_cast<uint32_t>(std::min<size_t>(16, s.size() - at))));
+                if (!s.empty())
+                    s.erase(at, 1 + Below(static_cast<uint32_t>(std::min<size_t>(16, s.size() - at))));
                 break;
             case 4: {
                 if (s.empty()) break;
@@ -101,7 +138,9 @@ private:
                 break;
             }
             case 5:
-            case 6: s.insert(at, kTokens[Below(std::size(kTokens))]); break;
+            case 6:
+                s.insert(at, kTokens[Below(std::size(kTokens))]);
+                break;
             default: {  // splice: this input's head with another's tail
                 const std::string& other = corpus[Below(static_cast<uint32_t>(corpus.size()))];
                 const size_t from = other.empty() ? 0 : Below(static_cast<uint32_t>(other.size()));
@@ -136,13 +175,15 @@ std::vector<std::string> ReadCorpus(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_runner TARGET CORPUS_DIR [--runs N] [--seed S] [--timeout SECONDS]\n");
+        std::fprintf(stderr,
+                     "usage: fuzz_runner TARGET CORPUS_DIR [--runs N] [--seed S] [--timeout SECONDS]\n");
         return 2;
     }
     const std::string name = argv[1];
     const td::fuzz::Target target = td::fuzz::Find(name);
     if (!target) {
-        std::fprintf(stderr, "fuzz: no target named %s (json, level, config, remote, script)\n", name.c_str());
+        std::fprintf(stderr, "fuzz: no target named %s (json, level, config, remote, script)\n",
+                     name.c_str());
         return 2;
     }
     long runs = 2000;
@@ -150,9 +191,12 @@ int main(int argc, char** argv) {
     unsigned timeout = 10;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--runs") runs = std::strtol(argv[i + 1], nullptr, 10);
-        else if (flag == "--seed") seed = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (flag == "--timeout") timeout = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        if (flag == "--runs")
+            runs = std::strtol(argv[i + 1], nullptr, 10);
+        else if (flag == "--seed")
+            seed = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (flag == "--timeout")
+            timeout = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else {
             std::fprintf(stderr, "fuzz: unknown option %s\n", flag.c_str());
             return 2;
@@ -174,9 +218,10 @@ int main(int argc, char** argv) {
     long executions = 0;
     // The seeds as they are, then the mutations.
     for (long i = 0; i < runs + static_cast<long>(corpus.size()); ++i) {
-        const std::string input = i < static_cast<long>(corpus.size())
-                                      ? corpus[static_cast<size_t>(i)]
-                                      : mutator.Mutate(corpus[mutator.Below(static_cast<uint32_t>(corpus.size()))], corpus);
+        const std::string input =
+            i < static_cast<long>(corpus.size())
+                ? corpus[static_cast<size_t>(i)]
+                : mutator.Mutate(corpus[mutator.Below(static_cast<uint32_t>(corpus.size()))], corpus);
         currentData = input.data();
         currentSize = input.size();
         ::alarm(timeout);
@@ -184,7 +229,7 @@ int main(int argc, char** argv) {
         ::alarm(0);
         ++executions;
     }
-    std::printf("fuzz %s: %ld executions from %zu seeds (seed %lu), 0 crashes, 0 hangs\n", name.c_str(), executions,
-                corpus.size(), seed);
+    std::printf("fuzz %s: %ld executions from %zu seeds (seed %lu), 0 crashes, 0 hangs\n", name.c_str(),
+                executions, corpus.size(), seed);
     return 0;
 }

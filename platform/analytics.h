@@ -25,8 +25,8 @@ public:
 
     virtual void LogEvent(std::string_view name, const Json& parameters) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
-    virtual void LogProgressionEvent(ProgressionStatus status, std::string_view level, std::string_view subLevel,
-                                     int score) = 0;
+    virtual void LogProgressionEvent(ProgressionStatus status, std::string_view level,
+                                     std::string_view subLevel, int score) = 0;
     virtual void LogDesignEvent(std::string_view eventId, const Json& customFields, float value) = 0;
 
     virtual void Poll() {}

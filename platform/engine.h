@@ -55,11 +55,16 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Engine bookkeeping; not copied by Instantiate.
     struct Lifecycle {
@@ -72,8 +77,8 @@ public:
         bool destroying = false;
         bool startQueued = false;
         int32_t liveIndex[3] = {-1, -1, -1};  // position in the world's Update, FixedUpdate, LateUpdate lists
-        int32_t startSlot = -1;  // position in the world's pending-start list while queued
-        int32_t sequences = 0;   // live sequences hosted
+        int32_t startSlot = -1;               // position in the world's pending-start list while queued
+        int32_t sequences = 0;                // live sequences hosted
         std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
     } lifecycle;
 
@@ -126,7 +131,12 @@ public:
     // The frame hooks the frame loop calls on it: those its class overrides (found when it is
     // added; all three otherwise). Engine components with none (colliders, bodies) stay out of
     // the update lists, and a behaviour without a FixedUpdate or LateUpdate is not walked there.
-    enum FrameHook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+    enum FrameHook : uint8_t {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kAllFrameHooks = 7
+    };
     uint8_t frameHooks() const { return frameHooks_; }
     bool usesFrameHooks() const { return frameHooks_ != 0; }
 
@@ -306,11 +316,16 @@ public:
 
     template <class T, class... A>
     T* AddComponent(A&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Lookups across the loaded scenes (the active one and the kept-across-loads one).
@@ -336,11 +351,15 @@ private:
     int32_t worldIndex_ = -1;
 };
 
-inline Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+inline Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 // All objects of type T in the loaded scenes, in hierarchy order.
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 void Destroy(Object* object, float delay = 0.f);
 void DestroyImmediate(Object* object);
@@ -372,8 +391,8 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static float time();              // scaled seconds since start
-    static float unscaledTime();      // real seconds since start
+    static float time();          // scaled seconds since start
+    static float unscaledTime();  // real seconds since start
     static float realtimeSinceStartup() { return unscaledTime(); }
     static float fixedTime();
     static float fixedDeltaTime();
@@ -466,14 +485,18 @@ void CollectAll(const std::function<void(GameObject*)>& fn, bool includeInactive
 
 // Whether T has a frame hook of its own: &T::Update names Behaviour's unless T (or a base between)
 // overrides it. One that cannot be named from here (private, overloaded) counts as its own.
-template <class T, class = void> struct OwnsUpdate : std::true_type {};
+template <class T, class = void>
+struct OwnsUpdate : std::true_type {};
 template <class T>
-struct OwnsUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>>> : std::false_type {};
-template <class T, class = void> struct OwnsFixedUpdate : std::true_type {};
+struct OwnsUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>>>
+    : std::false_type {};
+template <class T, class = void>
+struct OwnsFixedUpdate : std::true_type {};
 template <class T>
 struct OwnsFixedUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>>>
     : std::false_type {};
-template <class T, class = void> struct OwnsLateUpdate : std::true_type {};
+template <class T, class = void>
+struct OwnsLateUpdate : std::true_type {};
 template <class T>
 struct OwnsLateUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>>>
     : std::false_type {};
@@ -544,10 +567,22 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool i) const { return owner_->GetComponentInChildren<T>(i); }
-template <class T> T* Component::GetComponentInParent(bool i) const { return owner_->GetComponentInParent<T>(i); }
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return owner_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool i) const {
+    return owner_->GetComponentInChildren<T>(i);
+}
+template <class T>
+T* Component::GetComponentInParent(bool i) const {
+    return owner_->GetComponentInParent<T>(i);
+}
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool i) const {
     return owner_->GetComponentsInChildren<T>(i);

@@ -41,8 +41,10 @@ struct MethodKey {
 // was when the call started, and a call allocates nothing.
 template <class V>
 V& Unshared(std::shared_ptr<V>& list) {
-    if (!list) list = std::make_shared<V>();
-    else if (list.use_count() > 1) list = std::make_shared<V>(*list);
+    if (!list)
+        list = std::make_shared<V>();
+    else if (list.use_count() > 1)
+        list = std::make_shared<V>(*list);
     return *list;
 }
 template <class V>
@@ -61,7 +63,7 @@ public:
     template <class T>
     void Subscribe(T* target, void (T::*method)(Args...)) {
         Entries().push_back(Entry{Ref<Object>(target), target, detail::MethodKey::Of(method),
-                                 [target, method](Args... a) { (target->*method)(a...); }});
+                                  [target, method](Args... a) { (target->*method)(a...); }});
     }
     template <class T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {
@@ -124,10 +126,10 @@ public:
     // A scene-bound entry: `call` receives the (possibly remapped) target.
     template <class T>
     void AddPersistent(T* target, std::string methodName, std::function<void(T&, Args...)> call) {
-        detail::Unshared(persistent_).push_back(Persistent{Ref<Object>(target), std::move(methodName),
-                                         [call = std::move(call)](Object& o, Args... a) {
-                                             call(static_cast<T&>(o), a...);
-                                         }});
+        detail::Unshared(persistent_)
+            .push_back(Persistent{
+                Ref<Object>(target), std::move(methodName),
+                [call = std::move(call)](Object& o, Args... a) { call(static_cast<T&>(o), a...); }});
     }
     // Binds a method that takes the list's arguments: list.Bind(gm, "OnRestart", &GameManager::OnRestart).
     template <class T>

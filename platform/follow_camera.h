@@ -25,12 +25,12 @@ namespace td {
 class FollowCamera : public Behaviour {
 public:
     Ref<Transform> target;
-    float distance = 6.f;          // m behind the target
-    float height = 2.5f;           // m above the target
-    float damping = 6.f;           // how fast height and position follow (per second; 0 = rigid)
-    float rotationDamping = 3.f;   // how fast the heading follows (per second; 0 = rigid)
-    float lookAtHeight = 1.f;      // the point looked at, above the target's origin (m)
-    float hitIntensity = 0.3f;     // strength of the collision shake (m of offset)
+    float distance = 6.f;                 // m behind the target
+    float height = 2.5f;                  // m above the target
+    float damping = 6.f;                  // how fast height and position follow (per second; 0 = rigid)
+    float rotationDamping = 3.f;          // how fast the heading follows (per second; 0 = rigid)
+    float lookAtHeight = 1.f;             // the point looked at, above the target's origin (m)
+    float hitIntensity = 0.3f;            // strength of the collision shake (m of offset)
     float collisionShakeDuration = 0.2f;  // s
     float brakeShakeDuration = 1.f;       // s
     float brakeShakeStrength = 0.3f;      // m
@@ -54,8 +54,8 @@ public:
         ShakeState(const ShakeState&) {}
         ShakeState& operator=(const ShakeState&) { return *this; }
         float remaining = 0.f, duration = 0.f, strength = 0.f, elapsed = 0.f;
-        bool brake = false;          // the running shake is a brake shake
-        Vector3 applied;             // offset added last frame (taken off before following)
+        bool brake = false;  // the running shake is a brake shake
+        Vector3 applied;     // offset added last frame (taken off before following)
     } shake;
     struct FollowState {
         FollowState() = default;

@@ -39,8 +39,8 @@ public:
     Json(double value) : data(value) {}
     Json(float value) : data(static_cast<double>(value)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Json(T value) : data(static_cast<double>(value)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Json(T value)
+        : data(static_cast<double>(value)) {}
     Json(const char* value) : data(std::string(value ? value : "")) {}
     Json(std::string value) : data(std::move(value)) {}
     Json(std::string_view value) : data(std::string(value)) {}

@@ -22,7 +22,9 @@ struct Mathf {
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     static float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
     static float MoveTowards(float current, float target, float maxDelta);
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.f, length);
+    }
     static float PingPong(float t, float length);
     static float DeltaAngle(float current, float target);
     static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
@@ -66,7 +68,9 @@ struct Vector2 {
     Vector2& operator-=(Vector2 o) { return *this = *this - o; }
     bool operator==(const Vector2&) const = default;
 };
-inline Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -105,8 +109,12 @@ struct Vector3 {
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                               float deltaTime, float maxSpeed = 1e30f);
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
-    static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-    static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+    static Vector3 Min(Vector3 a, Vector3 b) {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    }
+    static Vector3 Max(Vector3 a, Vector3 b) {
+        return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    }
 
     Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -120,7 +128,9 @@ struct Vector3 {
 
     explicit operator Vector2() const { return {x, y}; }
 };
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;

@@ -84,7 +84,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
@@ -116,9 +117,9 @@ enum class RigidbodyInterpolation { None, Interpolate };
 class Rigidbody : public Behaviour {
 public:
     Rigidbody() { SkipFrameHooks(); }
-    float mass = 1.f;            // kg
-    float drag = 0.f;            // linear damping per second
-    float angularDrag = 0.05f;   // angular damping per second
+    float mass = 1.f;           // kg
+    float drag = 0.f;           // linear damping per second
+    float angularDrag = 0.05f;  // angular damping per second
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
@@ -174,7 +175,7 @@ public:
         Pending(const Pending&) {}
         Pending& operator=(const Pending&) { return *this; }
         Vector3 force, torque, impulse, angularImpulse;
-        Vector3 angularAcceleration, angularVelocityChange;  // torques that ignore the inertia
+        Vector3 angularAcceleration, angularVelocityChange;        // torques that ignore the inertia
         std::vector<std::pair<Vector3, Vector3>> forcesAtPoint;    // force, point
         std::vector<std::pair<Vector3, Vector3>> impulsesAtPoint;  // impulse, point
         bool hasMovePosition = false, hasMoveRotation = false;
@@ -226,7 +227,7 @@ public:
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;                // local space
+    Vector3 center;                 // local space
     Vector3 size = Vector3::one();  // local space, scaled by the transform
     Shape shape() const override { return Shape::Box; }
 };
@@ -251,8 +252,8 @@ public:
 // Contacts and queries
 
 struct ContactPoint {
-    Vector3 point;   // world space
-    Vector3 normal;  // pointing from the other collider towards this one
+    Vector3 point;           // world space
+    Vector3 normal;          // pointing from the other collider towards this one
     float separation = 0.f;  // negative when penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -263,7 +264,7 @@ struct Collision {
     GameObject* gameObject = nullptr;  // the other body's object (the collider's own if it has no body)
     Transform* transform = nullptr;    // the other body's transform (the collider's if static)
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;    // null for a static collider
+    Rigidbody* rigidbody = nullptr;  // null for a static collider
     // This side's velocity minus the other side's, at the contact (m/s). For Enter it is measured
     // before the step of the impact; its magnitude is the closing speed.
     Vector3 relativeVelocity;
@@ -310,9 +311,9 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        Vector3 origin, Vector3 direction, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Layers 0..31. Pairs of ignored layers never touch nor trigger.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

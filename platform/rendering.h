@@ -507,13 +507,13 @@ public:
 struct DrawItem {
     const Mesh* mesh = nullptr;
     Matrix4x4 localToWorld;
-    std::vector<const Material*> materials;  // one per slot; a null slot draws with a fallback
+    std::vector<const Material*> materials;   // one per slot; a null slot draws with a fallback
     int renderQueue = RenderQueue::Geometry;  // the lowest queue among the slots
     int layer = 0;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
     bool receiveShadows = true;
-    Bounds bounds;                   // world space
-    uint64_t rendererId = 0;         // the renderer's instance id
+    Bounds bounds;            // world space
+    uint64_t rendererId = 0;  // the renderer's instance id
 };
 
 struct LightItem {

@@ -134,7 +134,9 @@ struct NestedAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline NestedAwaiter Sequence::promise_type::await_transform(Sequence s) { return NestedAwaiter{std::move(s)}; }
+inline NestedAwaiter Sequence::promise_type::await_transform(Sequence s) {
+    return NestedAwaiter{std::move(s)};
+}
 
 // Identifies a started sequence or delayed call; 0 is "none".
 struct SequenceHandle {

@@ -22,7 +22,8 @@ public:
     Rect rect;                  // the sprite's part of the texture, in pixels (all of it by default)
     Vector2 pivot{0.5f, 0.5f};  // fraction of the rect
     Vector4 border;             // nine-slice borders in pixels: left, bottom, right, top
-    std::shared_ptr<const std::vector<uint8_t>> pixels;  // RGBA8, top row first (as image files store it); may be null
+    std::shared_ptr<const std::vector<uint8_t>>
+        pixels;  // RGBA8, top row first (as image files store it); may be null
 
     // The size shown at native size: the rect, or the texture when the rect is empty.
     Vector2 size() const {

@@ -207,7 +207,9 @@ public:
     Vector2 velocity;
 
     // 0 shows the left / bottom end of the content, 1 the right / top end.
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }
     void SetNormalizedPosition(Vector2 p) {

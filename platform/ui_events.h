@@ -166,7 +166,9 @@ public:
     void Invoke(PointerEventData& data) const {
         if (list_) list_->Invoke(data);
     }
-    std::vector<std::string> PersistentMethodNames() const { return list_ ? list_->PersistentMethodNames() : std::vector<std::string>{}; }
+    std::vector<std::string> PersistentMethodNames() const {
+        return list_ ? list_->PersistentMethodNames() : std::vector<std::string>{};
+    }
     bool InvokePersistent(const std::string& methodName, PointerEventData& data) const {
         return list_ && list_->InvokePersistent(methodName, data);
     }

@@ -46,7 +46,9 @@ public:
     // check mark fading). The renderer draws color x tint. Game code sets `color`, not this.
     Color tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }
-    Color drawColor() const { return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a}; }
+    Color drawColor() const {
+        return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+    }
 
 private:
     Color tint_ = Color::white();

@@ -48,7 +48,7 @@ using TextGradientPresetHandle = std::shared_ptr<const TextGradientPreset>;
 class FontAsset : public Object {
 public:
     std::string name;
-    std::string file;  // relative to the assets folder; empty: the built-in default font
+    std::string file;        // relative to the assets folder; empty: the built-in default font
     float outlineWidth = 0;  // in fractions of the font size; 0 draws no outline
     Color outlineColor = Color::black();
 };
@@ -91,7 +91,8 @@ struct RichText {
 
 // Parses `text` for an element of the given base size, colour and style. Without `rich`, the
 // whole text is one literal run.
-RichText ParseRichText(const std::string& text, float baseSize, Color baseColor, FontStyle style, bool rich = true);
+RichText ParseRichText(const std::string& text, float baseSize, Color baseColor, FontStyle style,
+                       bool rich = true);
 // A colour tag's value: "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a name (case-insensitive).
 bool ParseTagColor(const std::string& value, Color& out);
 
@@ -100,7 +101,8 @@ bool ParseTagColor(const std::string& value, Color& out);
 // Lines are 1.2 x the largest size on them, times the element's line spacing.
 class TextMetrics {
 public:
-    using AdvanceFunction = std::function<float(uint32_t codepoint, float size, bool bold, const FontAsset* font)>;
+    using AdvanceFunction =
+        std::function<float(uint32_t codepoint, float size, bool bold, const FontAsset* font)>;
     // Installs a measurement; null restores the default. Main thread, between frames.
     static void SetAdvanceFunction(AdvanceFunction fn);
     static float Advance(uint32_t codepoint, float size, bool bold, const FontAsset* font);

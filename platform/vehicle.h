@@ -56,33 +56,33 @@ class VehicleController : public Behaviour {
 public:
     VehicleController() { SkipFrameHooks(); }  // it works in the physics step, not in hooks
     // Engine and brakes
-    float topSpeed = 70.f;          // km/h; no engine force above it
-    float maxEngineTorque = 700.f;  // N*m per driven wheel at full throttle
-    float brakeTorque = 1800.f;     // N*m per wheel at full brake
-    float handbrakeTorque = 2500.f; // N*m per rear wheel at full handbrake
-    float engineRampTime = 0.25f;   // s from no force to full force when throttle is applied
+    float topSpeed = 70.f;                 // km/h; no engine force above it
+    float maxEngineTorque = 700.f;         // N*m per driven wheel at full throttle
+    float brakeTorque = 1800.f;            // N*m per wheel at full brake
+    float handbrakeTorque = 2500.f;        // N*m per rear wheel at full handbrake
+    float engineRampTime = 0.25f;          // s from no force to full force when throttle is applied
     float boostTorqueMultiplier = 1.5f;    // engine torque times this at full boost
     float boostTopSpeedMultiplier = 1.3f;  // top speed times this at full boost
-    float reverseTopSpeed = 15.f;   // km/h, in reverse gear (or when autoReverse drives backwards)
-    bool autoReverse = false;       // brake held at (near) standstill drives backwards
+    float reverseTopSpeed = 15.f;          // km/h, in reverse gear (or when autoReverse drives backwards)
+    bool autoReverse = false;              // brake held at (near) standstill drives backwards
     VehicleDrive driveType = VehicleDrive::RearWheels;
     // Steering
-    float maxSteerAngle = 35.f;           // degrees at standstill
-    float steerAngleAtTopSpeed = 15.f;    // degrees at top speed (less lock when fast)
-    float steerSpeed = 6.f;               // full-lock changes per second; 0 = at once
+    float maxSteerAngle = 35.f;         // degrees at standstill
+    float steerAngleAtTopSpeed = 15.f;  // degrees at top speed (less lock when fast)
+    float steerSpeed = 6.f;             // full-lock changes per second; 0 = at once
     // Wheels and suspension
     Ref<Transform> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;  // wheel models
-    float wheelRadius = 0.35f;            // m
-    float suspensionRestLength = 0.25f;   // m
-    float suspensionStiffness = 35.f;     // per kg of car: spring force = stiffness * mass * compression
+    float wheelRadius = 0.35f;                                                      // m
+    float suspensionRestLength = 0.25f;                                             // m
+    float suspensionStiffness = 35.f;  // per kg of car: spring force = stiffness * mass * compression
     float suspensionCompressionDamping = 3.5f;  // per kg of car
     float suspensionRelaxationDamping = 5.0f;   // per kg of car
-    float maxSuspensionTravel = 0.3f;     // m
-    float tyreGrip = 2.0f;                // friction coefficient of the tyres
-    float rollInfluence = 0.1f;           // 0 = no body roll from tyre forces, 1 = full
-    float restSpeed = 0.15f;              // m/s under which a car without throttle is held still
-    float downforce = 1.f;                // N per (m/s)^2 pressing the car down
-    float rollingResistance = 0.015f;     // without throttle: a drag of this fraction of the weight
+    float maxSuspensionTravel = 0.3f;           // m
+    float tyreGrip = 2.0f;                      // friction coefficient of the tyres
+    float rollInfluence = 0.1f;                 // 0 = no body roll from tyre forces, 1 = full
+    float restSpeed = 0.15f;                    // m/s under which a car without throttle is held still
+    float downforce = 1.f;                      // N per (m/s)^2 pressing the car down
+    float rollingResistance = 0.015f;           // without throttle: a drag of this fraction of the weight
 
     // Written by controllers, read every physics step.
     VehicleInput vehicleInput;
@@ -152,11 +152,11 @@ protected:
 // the steering.
 class SteeringWheel : public DrivingButton, public IInitializePotentialDragHandler, public IDragHandler {
 public:
-    float steeringRange = 150.f;       // pixels of drag for full lock
-    float steeringRangeShare = 0.f;    // share of the screen's width for full lock (0: steeringRange)
-    float returnSpeed = 0.f;           // per second; 0 = at once
-    float maximumWheelAngle = 180.f;   // degrees the element turns at full lock (0 = it stays)
-    float steeringInput = 0.f;         // -1..1
+    float steeringRange = 150.f;      // pixels of drag for full lock
+    float steeringRangeShare = 0.f;   // share of the screen's width for full lock (0: steeringRange)
+    float returnSpeed = 0.f;          // per second; 0 = at once
+    float maximumWheelAngle = 180.f;  // degrees the element turns at full lock (0 = it stays)
+    float steeringInput = 0.f;        // -1..1
 
     // The drag for full lock, in pixels, on this screen.
     float FullLockPixels() const;

@@ -24,7 +24,7 @@ struct WebResponse {
     int status = 0;         // HTTP status, 0 when no response arrived
     bool timedOut = false;  // the time-out ended the request
     std::string body;
-    std::string error;      // why it failed; empty on success
+    std::string error;  // why it failed; empty on success
 };
 
 class WebService {

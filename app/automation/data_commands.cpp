@@ -1,10 +1,10 @@
 #include "app/automation/data_commands.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/json.h"
 #include "platform/log.h"
@@ -47,8 +47,10 @@ bool RunsNoFrame(CommandKind kind) {
         case CommandKind::Ad:
         case CommandKind::Log:
         case CommandKind::Tuning:
-        case CommandKind::Asset: return true;
-        default: return false;
+        case CommandKind::Asset:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -81,7 +83,8 @@ bool ScenarioData::EnsureCopy(std::string& failure) {
     fs::remove_all(copy, ec);
     fs::copy(data, copy, fs::copy_options::recursive, ec);
     if (ec) {
-        failure = "cannot copy the data folder " + data.string() + " to " + copy.string() + ": " + ec.message();
+        failure =
+            "cannot copy the data folder " + data.string() + " to " + copy.string() + ": " + ec.message();
         return false;
     }
     copy_ = copy.string();
@@ -135,7 +138,8 @@ bool PrepareScenarioData(const Script& script, ScenarioData& data, std::string& 
     for (const Command& c : script.commands) {
         if (c.kind != CommandKind::Tuning && c.kind != CommandKind::Asset) continue;
         std::string why;
-        const bool ok = c.kind == CommandKind::Tuning ? data.Tuning(c.args[0], c.args[1], why) : data.Asset(c.args[0], c.args[1], why);
+        const bool ok = c.kind == CommandKind::Tuning ? data.Tuning(c.args[0], c.args[1], why)
+                                                      : data.Asset(c.args[0], c.args[1], why);
         if (!ok) {
             failure = script.file + ":" + std::to_string(c.line) + ": " + why;
             return false;

@@ -30,7 +30,8 @@ bool IsNumber(const std::string& s, int& value) {
     return ec == std::errc{} && end == s.data() + s.size() && value >= 0;
 }
 
-bool Tap(GameObject* control, const std::string& what, const std::function<void()>& frame, std::string& failure) {
+bool Tap(GameObject* control, const std::string& what, const std::function<void()>& frame,
+         std::string& failure) {
     if (!control) {
         failure = "no " + what;
         return false;
@@ -68,7 +69,8 @@ bool ExpectCar(const std::vector<std::string>& a, std::string& failure) {
     const CarSelection* cars = CarSelection::ins;
     if (state == "owned") return Holds(tile->IsOwned(), a[2] + " is locked", failure);
     if (state == "locked") return Holds(!tile->IsOwned(), a[2] + " is owned", failure);
-    if (state == "inuse") return Holds(cars->current_InUse() == tile->id, a[2] + " is not the car in use", failure);
+    if (state == "inuse")
+        return Holds(cars->current_InUse() == tile->id, a[2] + " is not the car in use", failure);
     GameObject* model = GamePlay::instance->CarAt(tile->id);
     return Holds(model && model->activeInHierarchy(), a[2] + " is not shown", failure);
 }
@@ -94,7 +96,8 @@ bool ExpectDrives(const std::vector<std::string>& a, std::string& failure) {
     if (!model) return Holds(false, "no car named " + a[2], failure);
     if (play->ActiveCarObject() != model) return Holds(false, a[2] + " is not the car in play", failure);
     const auto* body = model->GetComponent<Rigidbody>();
-    if (!body || body->constraints != RigidbodyConstraints::None) return Holds(false, a[2] + " is held on its mark", failure);
+    if (!body || body->constraints != RigidbodyConstraints::None)
+        return Holds(false, a[2] + " is held on its mark", failure);
     const auto* vehicle = model->GetComponent<VehicleController>();
     return Holds(vehicle && vehicle->speed > 1.f, a[2] + " is not moving", failure);
 }
@@ -102,23 +105,29 @@ bool ExpectDrives(const std::vector<std::string>& a, std::string& failure) {
 bool Expect(const std::vector<std::string>& a, std::string& failure) {
     const SelectionUI* hub = SelectionUI::ins;
     const std::string& what = a[1];
-    if (what == "open") return Holds(hub->IsShown() == (a[2] == "yes"), std::string("the garage is ") + (hub->IsShown() ? "open" : "closed"), failure);
+    if (what == "open")
+        return Holds(hub->IsShown() == (a[2] == "yes"),
+                     std::string("the garage is ") + (hub->IsShown() ? "open" : "closed"), failure);
     if (what == "car") return ExpectCar(a, failure);
     if (what == "wears") return ExpectWears(a, failure);
     if (what == "drives") return ExpectDrives(a, failure);
     if (what == "price") {
         Button* coins = hub->unlockBtn_coins;
-        if (!coins || !coins->gameObject()->activeInHierarchy()) return Holds(false, "no cash price is offered", failure);
+        if (!coins || !coins->gameObject()->activeInHierarchy())
+            return Holds(false, "no cash price is offered", failure);
         const Text* caption = coins->GetComponentInChildren<Text>(true);
         int price = 0;
         IsNumber(a[2], price);
         const std::string want = FormatN0(price);
-        return Holds(caption && caption->text == want, "the price reads " + (caption ? caption->text : "nothing"), failure);
+        return Holds(caption && caption->text == want,
+                     "the price reads " + (caption ? caption->text : "nothing"), failure);
     }
     const Text* label = hub->unlockBtn_Txt;
     Button* video = hub->unlockBtn_video;
-    if (!video || !video->gameObject()->activeInHierarchy()) return Holds(false, "no video unlock is offered", failure);
-    return Holds(label && label->text == a[2], "the unlock label reads \"" + (label ? label->text : "") + "\"", failure);
+    if (!video || !video->gameObject()->activeInHierarchy())
+        return Holds(false, "no video unlock is offered", failure);
+    return Holds(label && label->text == a[2],
+                 "the unlock label reads \"" + (label ? label->text : "") + "\"", failure);
 }
 
 }  // namespace
@@ -127,19 +136,26 @@ std::string CheckGarageCommand(const std::vector<std::string>& a) {
     if (a.empty()) return "garage needs open, tab, close, pick, buy or expect";
     const std::string& what = a[0];
     int n = 0;
-    if (what == "open") return a.size() == 1 || (a.size() == 2 && TabOf(a[1]) >= 0) ? "" : "garage open takes an optional cars|colors|wheels|spoilers|steers";
-    if (what == "tab") return a.size() == 2 && TabOf(a[1]) >= 0 ? "" : "garage tab needs cars|colors|wheels|spoilers|steers";
+    if (what == "open")
+        return a.size() == 1 || (a.size() == 2 && TabOf(a[1]) >= 0)
+                   ? ""
+                   : "garage open takes an optional cars|colors|wheels|spoilers|steers";
+    if (what == "tab")
+        return a.size() == 2 && TabOf(a[1]) >= 0 ? "" : "garage tab needs cars|colors|wheels|spoilers|steers";
     if (what == "close") return a.size() == 1 ? "" : "garage close takes nothing";
     if (what == "pick") return a.size() == 2 ? "" : "garage pick needs a car's NAME or a tile's name";
-    if (what == "buy") return a.size() == 2 && (a[1] == "cash" || a[1] == "video") ? "" : "garage buy needs cash|video";
+    if (what == "buy")
+        return a.size() == 2 && (a[1] == "cash" || a[1] == "video") ? "" : "garage buy needs cash|video";
     if (what != "expect") return "garage knows open, tab, close, pick, buy and expect, not '" + what + "'";
-    if (a.size() == 3 && a[1] == "open") return a[2] == "yes" || a[2] == "no" ? "" : "garage expect open needs yes|no";
+    if (a.size() == 3 && a[1] == "open")
+        return a[2] == "yes" || a[2] == "no" ? "" : "garage expect open needs yes|no";
     if (a.size() == 4 && a[1] == "car") {
         return a[3] == "owned" || a[3] == "locked" || a[3] == "inuse" || a[3] == "shown"
                    ? ""
                    : "garage expect car needs NAME owned|locked|inuse|shown";
     }
-    if (a.size() == 3 && a[1] == "price") return IsNumber(a[2], n) ? "" : "garage expect price needs a whole number";
+    if (a.size() == 3 && a[1] == "price")
+        return IsNumber(a[2], n) ? "" : "garage expect price needs a whole number";
     if (a.size() == 3 && a[1] == "unlock") return "";
     if (a.size() == 4 && a[1] == "wears") {
         return (a[2] == "color" || a[2] == "wheel" || a[2] == "spoiler") && IsNumber(a[3], n) && n < 5
@@ -149,19 +165,23 @@ std::string CheckGarageCommand(const std::vector<std::string>& a) {
     if (a.size() == 3 && a[1] == "drives") return "";
     if (IsGarageItemExpectation(a)) return "";
     return "garage expect needs open yes|no, car NAME owned|locked|inuse|shown, price N, unlock \"TEXT\", "
-           "wears color|wheel|spoiler K, color|wheel|spoiler K owned|locked, steer K owned|locked|inuse|shown, "
+           "wears color|wheel|spoiler K, color|wheel|spoiler K owned|locked, steer K "
+           "owned|locked|inuse|shown, "
            "nudge car|steer|none or drives NAME";
 }
 
-bool RunGarageCommand(const std::vector<std::string>& a, const std::function<void()>& frame, std::string& failure) {
+bool RunGarageCommand(const std::vector<std::string>& a, const std::function<void()>& frame,
+                      std::string& failure) {
     SelectionUI* hub = SelectionUI::ins;
     if (!hub) return Holds(false, "the level has no garage hub (is the hub style on?)", failure);
     const std::string& what = a[0];
-    if (what == "expect") return IsGarageItemExpectation(a) ? ExpectGarageItem(a, failure) : Expect(a, failure);
+    if (what == "expect")
+        return IsGarageItemExpectation(a) ? ExpectGarageItem(a, failure) : Expect(a, failure);
     if (what == "open") {
         const GamePlay* play = GamePlay::instance;
         const bool steers = a.size() == 2 && a[1] == "steers";
-        GameObject* entry = play ? (steers ? play->steerSelectionButton : play->carSelectionButton).get() : nullptr;
+        GameObject* entry =
+            play ? (steers ? play->steerSelectionButton : play->carSelectionButton).get() : nullptr;
         // With an item within reach the shop nudge's button stands in for CARS.
         if (!steers && ShopNudgeShown()) entry = UiAutomation::Find(content::kShopEmphasisName);
         if (!Tap(entry, "garage button on the menu", frame, failure)) return false;
@@ -169,10 +189,13 @@ bool RunGarageCommand(const std::vector<std::string>& a, const std::function<voi
     } else if (!hub->IsShown()) {
         return Holds(false, "the garage is not open", failure);
     }
-    if (what == "close") return Tap(UiAutomation::Find(content::kGarageBackButtonName), "back button", frame, failure);
+    if (what == "close")
+        return Tap(UiAutomation::Find(content::kGarageBackButtonName), "back button", frame, failure);
     if (what == "tab" || what == "open") {
         const auto tab = static_cast<SelectionUI::Tab>(TabOf(a[1]));
-        if (!Tap(UiAutomation::Find(content::GarageTabName(tab)), "tab " + a[1] + " in this garage", frame, failure)) return false;
+        if (!Tap(UiAutomation::Find(content::GarageTabName(tab)), "tab " + a[1] + " in this garage", frame,
+                 failure))
+            return false;
         // The tab's panel selects its item in use after 0.02 s: a pick must come after that.
         frame();
         frame();

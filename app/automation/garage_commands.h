@@ -16,6 +16,7 @@ namespace td::automation {
 // Empty when the words after "garage" are well formed, else what is wrong.
 std::string CheckGarageCommand(const std::vector<std::string>& args);
 // Runs a checked command; `frame` runs one frame. False with `failure` when it fails.
-bool RunGarageCommand(const std::vector<std::string>& args, const std::function<void()>& frame, std::string& failure);
+bool RunGarageCommand(const std::vector<std::string>& args, const std::function<void()>& frame,
+                      std::string& failure);
 
 }  // namespace td::automation

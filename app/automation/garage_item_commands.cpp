@@ -40,11 +40,13 @@ std::string CarName(const Car& car) {
 
 bool ExpectSteer(int k, const std::string& state, std::string& failure) {
     const SteerSelection* steers = SteerSelection::ins;
-    if (!steers || k >= static_cast<int>(steers->dashboard.size())) return Holds(false, "no steering wheel " + std::to_string(k), failure);
+    if (!steers || k >= static_cast<int>(steers->dashboard.size()))
+        return Holds(false, "no steering wheel " + std::to_string(k), failure);
     const std::string name = "steering wheel " + std::to_string(k);
     if (state == "shown") {
         const Image* pad = steers->steerImage;
-        return Holds(pad && pad->sprite == steers->dashboard[static_cast<size_t>(k)].steer, "the steering pad shows another one than " + name, failure);
+        return Holds(pad && pad->sprite == steers->dashboard[static_cast<size_t>(k)].steer,
+                     "the steering pad shows another one than " + name, failure);
     }
     if (state == "inuse") return Holds(steers->current_InUse() == k, name + " is not in use", failure);
     const bool owned = k == 0 || Keys::SteerOwned(k).Get() == 1;
@@ -60,7 +62,8 @@ bool ShopNudgeShown() {
 
 bool IsGarageItemExpectation(const std::vector<std::string>& a) {
     int k = 0;
-    if (a.size() == 3 && a[0] == "expect" && a[1] == "nudge") return a[2] == "car" || a[2] == "steer" || a[2] == "none";
+    if (a.size() == 3 && a[0] == "expect" && a[1] == "nudge")
+        return a[2] == "car" || a[2] == "steer" || a[2] == "none";
     if (a.size() != 4 || a[0] != "expect" || !Slot(a[2], k)) return false;
     if (a[1] == "color" || a[1] == "wheel" || a[1] == "spoiler") return a[3] == "owned" || a[3] == "locked";
     return a[1] == "steer" && (a[3] == "owned" || a[3] == "locked" || a[3] == "inuse" || a[3] == "shown");
@@ -69,11 +72,15 @@ bool IsGarageItemExpectation(const std::vector<std::string>& a) {
 bool ExpectGarageItem(const std::vector<std::string>& a, std::string& failure) {
     if (a[1] == "nudge") {
         const bool shown = ShopNudgeShown();
-        const Text* text = shown ? UiAutomation::Find(content::kShopEmphasisName)->GetComponentInChildren<Text>(true) : nullptr;
+        const Text* text =
+            shown ? UiAutomation::Find(content::kShopEmphasisName)->GetComponentInChildren<Text>(true)
+                  : nullptr;
         const std::string said = text ? text->text : "";
         if (a[2] == "none") return Holds(!shown, "the nudge says \"" + said + "\"", failure);
-        const std::string want = a[2] == "car" ? ShopEmphasisController::kCarCallToAction : ShopEmphasisController::kSteerCallToAction;
-        return Holds(shown && said == want, shown ? "the nudge says \"" + said + "\"" : "no nudge is shown", failure);
+        const std::string want = a[2] == "car" ? ShopEmphasisController::kCarCallToAction
+                                               : ShopEmphasisController::kSteerCallToAction;
+        return Holds(shown && said == want, shown ? "the nudge says \"" + said + "\"" : "no nudge is shown",
+                     failure);
     }
     int k = 0;
     Slot(a[2], k);

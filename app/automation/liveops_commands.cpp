@@ -23,11 +23,16 @@ std::optional<std::chrono::seconds> Amount(const std::string& word) {
     const auto [stop, ec] = std::from_chars(word.data(), end, n);
     if (ec != std::errc{} || stop != end) return std::nullopt;
     switch (word.back()) {
-        case 's': return std::chrono::seconds(n);
-        case 'm': return std::chrono::minutes(n);
-        case 'h': return std::chrono::hours(n);
-        case 'd': return std::chrono::hours(24 * n);
-        default: return std::nullopt;
+        case 's':
+            return std::chrono::seconds(n);
+        case 'm':
+            return std::chrono::minutes(n);
+        case 'h':
+            return std::chrono::hours(n);
+        case 'd':
+            return std::chrono::hours(24 * n);
+        default:
+            return std::nullopt;
     }
 }
 

@@ -20,11 +20,11 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/parse_float.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_graphics.h"
 #include "platform/vehicle.h"
-#include "platform/parse_float.h"
 
 namespace td::automation {
 namespace {
@@ -61,7 +61,9 @@ long long N(const std::string& s) {
     return v;
 }
 
-bool YesNo(const std::string& s) { return s == "yes" || s == "no"; }
+bool YesNo(const std::string& s) {
+    return s == "yes" || s == "no";
+}
 
 std::string Show(double v) {
     char text[32];
@@ -71,7 +73,9 @@ std::string Show(double v) {
 
 // --- Comparisons: OP VALUE with OP one of < <= = >= > (= within 1e-4) -------------------------
 
-bool IsOp(const std::string& op) { return op == "<" || op == "<=" || op == "=" || op == ">=" || op == ">"; }
+bool IsOp(const std::string& op) {
+    return op == "<" || op == "<=" || op == "=" || op == ">=" || op == ">";
+}
 
 bool Compare(double got, const std::string& op, double want) {
     if (op == "<") return got < want;
@@ -88,7 +92,8 @@ bool Holds(bool condition, const std::string& otherwise, std::string& failure) {
 
 bool Measured(const std::string& what, double got, const std::string& op, const std::string& want,
               std::string& failure) {
-    return Holds(Compare(got, op, D(want)), "expected " + what + " " + op + " " + want + ", got " + Show(got), failure);
+    return Holds(Compare(got, op, D(want)), "expected " + what + " " + op + " " + want + ", got " + Show(got),
+                 failure);
 }
 
 // --- The error log ---------------------------------------------------------------------------
@@ -137,13 +142,15 @@ bool Shown(GameObject* go) {
     switch (r.status) {
         case UiActionStatus::Ok:
         case UiActionStatus::NotInteractable:
-        case UiActionStatus::NoTarget: return true;
+        case UiActionStatus::NoTarget:
+            return true;
         case UiActionStatus::Covered:
             for (Transform* up = go->transform()->parent(); up; up = up->parent()) {
                 if (up->gameObject() == r.blocker.get()) return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -159,7 +166,8 @@ bool ExpectCar(const std::vector<std::string>& a, std::string& failure) {
         return Measured("the car's speed (km/h)", car->speed, a[2], a[3], failure);
     }
     if (what == "lives") return Measured("lives", play->lives, a[2], a[3], failure);
-    if (what == "progress") return Measured("the progress along the course", play->_progressionNormalized, a[2], a[3], failure);
+    if (what == "progress")
+        return Measured("the progress along the course", play->_progressionNormalized, a[2], a[3], failure);
     ResourcesManager* coins = ResourcesManager::instance;
     if (!coins) return Holds(false, "expect car coins: the level has no coin counter", failure);
     return Measured("coins collected", coins->coinCounter, a[2], a[3], failure);
@@ -171,12 +179,14 @@ bool ExpectRecorded(const std::vector<std::string>& a, std::string& failure) {
     const HeadlessServices s = FindHeadlessServices();
     const std::string& what = a[0];
     if (what == "vibrations") {
-        if (!s.vibrator) return Holds(false, "expect vibrations: the vibrator is not the headless recorder", failure);
+        if (!s.vibrator)
+            return Holds(false, "expect vibrations: the vibrator is not the headless recorder", failure);
         const long long got = static_cast<long long>(s.vibrator->Durations().size());
         return Holds(got == N(a[1]), "expected " + a[1] + " vibrations, got " + std::to_string(got), failure);
     }
     if (what == "link" || what == "links") {
-        if (!s.links) return Holds(false, "expect link: the link opener is not the headless recorder", failure);
+        if (!s.links)
+            return Holds(false, "expect link: the link opener is not the headless recorder", failure);
         const auto& opened = s.links->Opened();
         if (what == "links") {
             return Holds(static_cast<long long>(opened.size()) == N(a[1]),
@@ -185,26 +195,35 @@ bool ExpectRecorded(const std::vector<std::string>& a, std::string& failure) {
         for (const auto& url : opened) {
             if (url == a[1]) return true;
         }
-        return Holds(false, "expected the link " + a[1] + " opened; opened: " + std::to_string(opened.size()) +
-                                (opened.empty() ? "" : ", the last " + opened.back()),
+        return Holds(false,
+                     "expected the link " + a[1] + " opened; opened: " + std::to_string(opened.size()) +
+                         (opened.empty() ? "" : ", the last " + opened.back()),
                      failure);
     }
     if (what == "ads") {
         if (!s.ads) return Holds(false, "expect ads: the ad service is not the headless simulator", failure);
         long long got = 0;
         for (const auto& r : s.ads->Requests()) got += r.placement == a[1] ? 1 : 0;
-        return Holds(got == N(a[2]), "expected " + a[2] + " ad requests at " + a[1] + ", got " + std::to_string(got), failure);
+        return Holds(got == N(a[2]),
+                     "expected " + a[2] + " ad requests at " + a[1] + ", got " + std::to_string(got),
+                     failure);
     }
     if (what == "clipboard") {
-        if (!s.clipboard) return Holds(false, "expect clipboard: the clipboard is not the headless one", failure);
+        if (!s.clipboard)
+            return Holds(false, "expect clipboard: the clipboard is not the headless one", failure);
         const std::string got = s.clipboard->GetText();
-        return Holds(got == a[1], "expected the clipboard to hold \"" + a[1] + "\", it holds \"" + got + "\"", failure);
+        return Holds(got == a[1], "expected the clipboard to hold \"" + a[1] + "\", it holds \"" + got + "\"",
+                     failure);
     }
     // property NAME VALUE
-    if (!s.analytics) return Holds(false, "expect property: the analytics service is not the headless recorder", failure);
+    if (!s.analytics)
+        return Holds(false, "expect property: the analytics service is not the headless recorder", failure);
     const auto got = s.analytics->UserProperty(a[1]);
-    if (!got) return Holds(false, "expected the user property " + a[1] + " = \"" + a[2] + "\", it was never set", failure);
-    return Holds(*got == a[2], "expected the user property " + a[1] + " = \"" + a[2] + "\", got \"" + *got + "\"", failure);
+    if (!got)
+        return Holds(false, "expected the user property " + a[1] + " = \"" + a[2] + "\", it was never set",
+                     failure);
+    return Holds(*got == a[2],
+                 "expected the user property " + a[1] + " = \"" + a[2] + "\", got \"" + *got + "\"", failure);
 }
 
 bool ExpectControl(const std::vector<std::string>& a, std::string& failure) {
@@ -213,7 +232,8 @@ bool ExpectControl(const std::vector<std::string>& a, std::string& failure) {
         Selectable* s = ComponentOn<Selectable>(a[1], "control (selectable)", failure);
         if (!s) return false;
         const bool want = a[2] == "yes";
-        return Holds(s->interactable == want, a[1] + (s->interactable ? " is interactable" : " is not interactable"), failure);
+        return Holds(s->interactable == want,
+                     a[1] + (s->interactable ? " is interactable" : " is not interactable"), failure);
     }
     if (what == "toggle") {
         Toggle* t = ComponentOn<Toggle>(a[1], "toggle", failure);
@@ -232,16 +252,22 @@ bool ExpectControl(const std::vector<std::string>& a, std::string& failure) {
         const bool want = a[2] == "yes";
         const bool shown = Shown(go);
         if (shown == want) return true;
-        return Holds(false, a[1] + (shown ? " is shown" : " is not shown: " + UiAutomation::CanTap(go).message), failure);
+        return Holds(false,
+                     a[1] + (shown ? " is shown" : " is not shown: " + UiAutomation::CanTap(go).message),
+                     failure);
     }
     // count NAME N
     const long long got = CountNamed(a[1]);
-    return Holds(got == N(a[2]), "expected " + a[2] + " active objects named " + a[1] + ", got " + std::to_string(got), failure);
+    return Holds(got == N(a[2]),
+                 "expected " + a[2] + " active objects named " + a[1] + ", got " + std::to_string(got),
+                 failure);
 }
 
 // --- Driving -----------------------------------------------------------------------------------
 
-GameObject* SteeringControl() { return UiAutomation::Find(content::kSteeringControlName); }
+GameObject* SteeringControl() {
+    return UiAutomation::Find(content::kSteeringControlName);
+}
 
 bool LevelOver() {
     GameManager* gm = GameManager::instance;
@@ -264,7 +290,8 @@ std::string CheckDriveCommand(const std::vector<std::string>& a) {
         if (a.size() == 2 && IsDouble(a[1]) && D(a[1]) >= 0) return {};
         return "drive bot takes 'until finish', SECONDS or nothing";
     }
-    if (a[0] == "hold" || a[0] == "release") return a.size() == 1 ? "" : "drive " + a[0] + " takes nothing more";
+    if (a[0] == "hold" || a[0] == "release")
+        return a.size() == 1 ? "" : "drive " + a[0] + " takes nothing more";
     if (a[0] == "steer") {
         return a.size() == 2 && IsDouble(a[1]) && std::fabs(D(a[1])) <= 1
                    ? ""
@@ -291,18 +318,20 @@ bool RunDriveCommand(const std::vector<std::string>& a, World& world, std::strin
     if (a[0] == "steer") {
         // The finger drags sideways from where it was held, X of the control's half width.
         RectTransform* rect = control->GetComponent<RectTransform>();
-        const float halfWidth = rect ? 0.5f * RectTransformUtility::WorldCornersToScreenRect(rect).width : 100.f;
+        const float halfWidth =
+            rect ? 0.5f * RectTransformUtility::WorldCornersToScreenRect(rect).width : 100.f;
         InputFeed::PointerMoved({HeldAt().x + static_cast<float>(D(a[1])) * halfWidth, HeldAt().y});
         world.RunFrames(1);
         return true;
     }
     // drive bot: the built-in bot's finger, for SECONDS of game frames or until the level ends.
     GamePlay* play = GamePlay::instance;
-    if (!play || !play->activeLevel || !play->activeCar) return Holds(false, "drive bot: no level is in play", failure);
+    if (!play || !play->activeLevel || !play->activeCar)
+        return Holds(false, "drive bot: no level is in play", failure);
     const int id = LevelManager::instance ? LevelManager::instance->currentLevelId : play->index + 1;
     content::LevelLoadResult loaded = content::LoadLevelFile(id);
-    bot::LevelDriver driver(loaded.level ? *loaded.level : content::FallbackLevel(id), play->activeLevel, play->activeCar,
-                            control);
+    bot::LevelDriver driver(loaded.level ? *loaded.level : content::FallbackLevel(id), play->activeLevel,
+                            play->activeCar, control);
     const bool untilFinish = a.size() != 2;
     const long long frames = untilFinish ? 180LL * 60 : std::llround(D(a[1]) * 60.0);
     for (long long f = 0; f < frames && !world.quitRequested(); ++f) {
@@ -312,7 +341,8 @@ bool RunDriveCommand(const std::vector<std::string>& a, World& world, std::strin
     }
     driver.Lift();
     world.RunFrames(1);
-    if (untilFinish && !LevelOver()) return Holds(false, "drive bot until finish: the level did not end in 180 s", failure);
+    if (untilFinish && !LevelOver())
+        return Holds(false, "drive bot until finish: the level did not end in 180 s", failure);
     return true;
 }
 
@@ -320,23 +350,31 @@ std::optional<std::string> CheckQaExpect(const std::vector<std::string>& a) {
     const std::string& w = a[0];
     const size_t n = a.size();
     if (w == "car") {
-        const bool known = n == 4 && (a[1] == "speed" || a[1] == "lives" || a[1] == "progress" || a[1] == "coins");
-        return known && IsOp(a[2]) && IsDouble(a[3]) ? "" : "expect car needs speed|lives|progress|coins OP VALUE (OP: < <= = >= >)";
+        const bool known =
+            n == 4 && (a[1] == "speed" || a[1] == "lives" || a[1] == "progress" || a[1] == "coins");
+        return known && IsOp(a[2]) && IsDouble(a[3])
+                   ? ""
+                   : "expect car needs speed|lives|progress|coins OP VALUE (OP: < <= = >= >)";
     }
-    if (w == "vibrations" || w == "links") return n == 2 && IsCount(a[1]) ? "" : "expect " + w + " needs COUNT";
+    if (w == "vibrations" || w == "links")
+        return n == 2 && IsCount(a[1]) ? "" : "expect " + w + " needs COUNT";
     if (w == "link" || w == "clipboard") return n == 2 ? "" : "expect " + w + " needs \"TEXT\"";
     if (w == "ads") return n == 3 && IsCount(a[2]) ? "" : "expect ads needs PLACEMENT COUNT";
     if (w == "property") return n == 3 ? "" : "expect property needs NAME VALUE";
-    if (w == "interactable" || w == "shown") return n == 3 && YesNo(a[2]) ? "" : "expect " + w + " needs NAME yes|no";
-    if (w == "toggle") return n == 3 && (a[2] == "on" || a[2] == "off") ? "" : "expect toggle needs NAME on|off";
+    if (w == "interactable" || w == "shown")
+        return n == 3 && YesNo(a[2]) ? "" : "expect " + w + " needs NAME yes|no";
+    if (w == "toggle")
+        return n == 3 && (a[2] == "on" || a[2] == "off") ? "" : "expect toggle needs NAME on|off";
     if (w == "fill") return n == 4 && IsOp(a[2]) && IsDouble(a[3]) ? "" : "expect fill needs NAME OP VALUE";
     if (w == "count") return n == 3 && IsCount(a[2]) ? "" : "expect count needs NAME COUNT";
-    if (w == "timescale") return n == 3 && IsOp(a[1]) && IsDouble(a[2]) ? "" : "expect timescale needs OP VALUE";
+    if (w == "timescale")
+        return n == 3 && IsOp(a[1]) && IsDouble(a[2]) ? "" : "expect timescale needs OP VALUE";
     if (w == "volume") return n == 3 && IsOp(a[1]) && IsDouble(a[2]) ? "" : "expect volume needs OP VALUE";
     if (w == "scene") return n == 2 ? "" : "expect scene needs a build index or a scene name";
     if (w == "errors") return n == 3 && IsCount(a[2]) ? "" : "expect errors needs \"TEXT\" COUNT";
     if (w == "ad") return n == 3 && a[1] == "showing" && YesNo(a[2]) ? "" : "expect ad needs showing yes|no";
-    if (w == "fetches") return n == 3 && a[1] == "pending" && IsCount(a[2]) ? "" : "expect fetches needs pending COUNT";
+    if (w == "fetches")
+        return n == 3 && a[1] == "pending" && IsCount(a[2]) ? "" : "expect fetches needs pending COUNT";
     return std::nullopt;
 }
 
@@ -345,30 +383,39 @@ std::optional<bool> RunQaExpect(const std::vector<std::string>& a, std::string& 
     if (w == "car") return ExpectCar(a, failure);
     if (w == "vibrations" || w == "link" || w == "links" || w == "ads" || w == "clipboard" || w == "property")
         return ExpectRecorded(a, failure);
-    if (w == "interactable" || w == "toggle" || w == "fill" || w == "shown" || w == "count") return ExpectControl(a, failure);
+    if (w == "interactable" || w == "toggle" || w == "fill" || w == "shown" || w == "count")
+        return ExpectControl(a, failure);
     if (w == "timescale") return Measured("the time scale", Time::timeScale(), a[1], a[2], failure);
     if (w == "volume") return Measured("the listener's volume", AudioListener::volume(), a[1], a[2], failure);
     if (w == "scene") {
         const Scene& scene = SceneManager::GetActiveScene();
         const bool same = scene.name == a[1] || std::to_string(scene.buildIndex) == a[1];
-        return Holds(same, "expected the scene " + a[1] + ", the loaded one is " + std::to_string(scene.buildIndex) + " (" + scene.name + ")",
+        return Holds(same,
+                     "expected the scene " + a[1] + ", the loaded one is " +
+                         std::to_string(scene.buildIndex) + " (" + scene.name + ")",
                      failure);
     }
     if (w == "errors") {
         const int got = ErrorsContaining(a[1]);
-        return Holds(got == N(a[2]), "expected " + a[2] + " error lines with \"" + a[1] + "\", got " + std::to_string(got), failure);
+        return Holds(got == N(a[2]),
+                     "expected " + a[2] + " error lines with \"" + a[1] + "\", got " + std::to_string(got),
+                     failure);
     }
     if (w == "fetches") {
         RemoteConfigSimulator* remote = FindHeadlessServices().remoteConfig;
-        if (!remote) return Holds(false, "expect fetches: the remote configuration is not the headless simulator", failure);
+        if (!remote)
+            return Holds(false, "expect fetches: the remote configuration is not the headless simulator",
+                         failure);
         const long long got = static_cast<long long>(remote->PendingFetches());
-        return Holds(got == N(a[2]), "expected " + a[2] + " pending fetches, got " + std::to_string(got), failure);
+        return Holds(got == N(a[2]), "expected " + a[2] + " pending fetches, got " + std::to_string(got),
+                     failure);
     }
     if (w == "ad") {
         AdSimulator* ads = FindHeadlessServices().ads;
         if (!ads) return Holds(false, "expect ad: the ad service is not the headless simulator", failure);
         const bool want = a[2] == "yes";
-        return Holds(ads->IsShowing() == want, std::string("an ad is ") + (ads->IsShowing() ? "" : "not ") + "showing", failure);
+        return Holds(ads->IsShowing() == want,
+                     std::string("an ad is ") + (ads->IsShowing() ? "" : "not ") + "showing", failure);
     }
     return std::nullopt;
 }
@@ -383,11 +430,13 @@ void StartErrorCapture() {
             std::lock_guard lock(Errors().mutex);
             Errors().lines.emplace_back(text);
         }
-        std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Info ? "[info] " : "[error]", static_cast<int>(text.size()),
-                     text.data());
+        std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Info ? "[info] " : "[error]",
+                     static_cast<int>(text.size()), text.data());
     });
 }
 
-void StopErrorCapture() { Log::SetSink(nullptr); }
+void StopErrorCapture() {
+    Log::SetSink(nullptr);
+}
 
 }  // namespace td::automation

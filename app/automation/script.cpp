@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "app/automation/data_commands.h"
-#include "app/automation/liveops_commands.h"
 #include "app/automation/garage_commands.h"
+#include "app/automation/liveops_commands.h"
 #include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
 #include "platform/parse_float.h"
@@ -39,7 +39,9 @@ bool IsInt32(const std::string& s) {
 }
 
 // A count: a whole number from 0 up.
-bool IsWholeNumber(const std::string& s) { return IsInt32(s) && s[0] != '-'; }
+bool IsWholeNumber(const std::string& s) {
+    return IsInt32(s) && s[0] != '-';
+}
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> options) {
     for (const char* o : options) {
@@ -50,14 +52,27 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> options) {
 
 const std::map<std::string, CommandKind>& Kinds() {
     static const std::map<std::string, CommandKind> kinds = {
-        {"wait", CommandKind::Wait},     {"press", CommandKind::Press},   {"move", CommandKind::Move},
-        {"release", CommandKind::Release}, {"tap", CommandKind::Tap},     {"ad", CommandKind::Ad},
-        {"remote", CommandKind::Remote}, {"call", CommandKind::Call},     {"level", CommandKind::Level},
-        {"store", CommandKind::Store},   {"expect", CommandKind::Expect}, {"log", CommandKind::Log},
-        {"screenshot", CommandKind::Screenshot}, {"shop", CommandKind::Shop},
+        {"wait", CommandKind::Wait},
+        {"press", CommandKind::Press},
+        {"move", CommandKind::Move},
+        {"release", CommandKind::Release},
+        {"tap", CommandKind::Tap},
+        {"ad", CommandKind::Ad},
+        {"remote", CommandKind::Remote},
+        {"call", CommandKind::Call},
+        {"level", CommandKind::Level},
+        {"store", CommandKind::Store},
+        {"expect", CommandKind::Expect},
+        {"log", CommandKind::Log},
+        {"screenshot", CommandKind::Screenshot},
+        {"shop", CommandKind::Shop},
         {"garage", CommandKind::Garage},
-        {"clock", CommandKind::Clock}, {"web", CommandKind::Web}, {"drive", CommandKind::Drive},
-        {"tuning", CommandKind::Tuning}, {"asset", CommandKind::Asset}, {"restart", CommandKind::Restart},
+        {"clock", CommandKind::Clock},
+        {"web", CommandKind::Web},
+        {"drive", CommandKind::Drive},
+        {"tuning", CommandKind::Tuning},
+        {"asset", CommandKind::Asset},
+        {"restart", CommandKind::Restart},
     };
     return kinds;
 }
@@ -68,7 +83,8 @@ std::string CheckUntil(const std::vector<std::string>& a, size_t from) {
     size_t next = from + 2;
     if (a[from] == "state") {
     } else if (a[from] == "active") {
-        if (a.size() < from + 3 || !OneOf(a[from + 2], {"yes", "no"})) return "wait until active needs NAME yes|no";
+        if (a.size() < from + 3 || !OneOf(a[from + 2], {"yes", "no"}))
+            return "wait until active needs NAME yes|no";
         next = from + 3;
     } else {
         return "wait until knows 'state' and 'active', not '" + a[from] + "'";
@@ -109,8 +125,10 @@ std::string Check(const Command& c) {
             return "press needs X Y (screen pixels) or the name of an interface object";
         case CommandKind::Move:
             return a.size() == 2 && IsNumber(a[0]) && IsNumber(a[1]) ? "" : "move needs X Y";
-        case CommandKind::Release: return a.empty() ? "" : "release takes nothing";
-        case CommandKind::Tap: return a.size() == 1 ? "" : "tap needs the name or path of an interface object";
+        case CommandKind::Release:
+            return a.empty() ? "" : "release takes nothing";
+        case CommandKind::Tap:
+            return a.size() == 1 ? "" : "tap needs the name or path of an interface object";
         case CommandKind::Ad:
             if (a.size() == 2 && a[0] == "ready" && OneOf(a[1], {"yes", "no"})) return {};
             if (a.size() == 2 && a[0] == "interstitial" && OneOf(a[1], {"closed", "failed"})) return {};
@@ -118,7 +136,8 @@ std::string Check(const Command& c) {
             if ((a.size() == 1 || (a.size() == 2 && IsWholeNumber(a[1]))) &&
                 OneOf(a[0], {"rewarded", "closed", "failed", "twice"}))
                 return {};
-            return "ad needs rewarded|closed|failed|twice [COUNT], 'ready yes|no', 'interstitial closed|failed' or "
+            return "ad needs rewarded|closed|failed|twice [COUNT], 'ready yes|no', 'interstitial "
+                   "closed|failed' or "
                    "'shows FRAMES' (1 or more)";
         case CommandKind::Remote:
             if (a.size() == 3 && a[0] == "fetch" && a[1] == "release")
@@ -138,8 +157,10 @@ std::string Check(const Command& c) {
                        ? ""
                        : "level needs start|win|lose|skip|jadu|hit";
         case CommandKind::Store:
-            if (a.size() != 3 || !OneOf(a[1], {"int", "float", "string"})) return "store needs KEY int|float|string VALUE";
-            if (a[1] == "int" && !IsInt32(a[2])) return "store: '" + a[2] + "' is not a whole number of the int range";
+            if (a.size() != 3 || !OneOf(a[1], {"int", "float", "string"}))
+                return "store needs KEY int|float|string VALUE";
+            if (a[1] == "int" && !IsInt32(a[2]))
+                return "store: '" + a[2] + "' is not a whole number of the int range";
             if (a[1] == "float" && !IsNumber(a[2])) return "store: '" + a[2] + "' is not a finite number";
             return {};
         case CommandKind::Expect: {
@@ -147,49 +168,72 @@ std::string Check(const Command& c) {
             const std::string& what = a[0];
             if (auto qa = CheckQaExpect(a)) return *qa;
             if (what == "key") {
-                if (a.size() != 4 || !OneOf(a[2], {"int", "float", "string"})) return "expect key needs KEY int|float|string VALUE";
-                if (a[2] == "int" && !IsInt32(a[3])) return "expect key: '" + a[3] + "' is not a whole number of the int range";
-                if (a[2] == "float" && !IsNumber(a[3])) return "expect key: '" + a[3] + "' is not a finite number";
+                if (a.size() != 4 || !OneOf(a[2], {"int", "float", "string"}))
+                    return "expect key needs KEY int|float|string VALUE";
+                if (a[2] == "int" && !IsInt32(a[3]))
+                    return "expect key: '" + a[3] + "' is not a whole number of the int range";
+                if (a[2] == "float" && !IsNumber(a[3]))
+                    return "expect key: '" + a[3] + "' is not a finite number";
                 return {};
             }
             if (what == "missing") {
-                return a.size() == 2 || (a.size() == 3 && a[1] == "object") ? "" : "expect missing needs KEY or 'object NAME'";
+                return a.size() == 2 || (a.size() == 3 && a[1] == "object")
+                           ? ""
+                           : "expect missing needs KEY or 'object NAME'";
             }
             if (what == "state") return a.size() == 2 ? "" : "expect state needs a game state name";
-            if (what == "active") return a.size() == 3 && OneOf(a[2], {"yes", "no"}) ? "" : "expect active needs NAME yes|no";
+            if (what == "active")
+                return a.size() == 3 && OneOf(a[2], {"yes", "no"}) ? "" : "expect active needs NAME yes|no";
             if (what == "text") return CheckExpectText(a);
             if (what == "event") {
                 for (size_t i = 2; i < a.size(); ++i) {
-                    if (a[i].find('=') == std::string::npos) return "expect event parameters are NAME=VALUE, not '" + a[i] + "'";
+                    if (a[i].find('=') == std::string::npos)
+                        return "expect event parameters are NAME=VALUE, not '" + a[i] + "'";
                 }
                 return a.size() >= 2 ? "" : "expect event needs an event name";
             }
-            if (what == "events") return a.size() == 3 && IsWholeNumber(a[2]) ? "" : "expect events needs NAME COUNT";
+            if (what == "events")
+                return a.size() == 3 && IsWholeNumber(a[2]) ? "" : "expect events needs NAME COUNT";
             if (what == "progression") {
                 return a.size() == 3 && OneOf(a[1], {"start", "complete", "fail"}) && IsWholeNumber(a[2])
                            ? ""
                            : "expect progression needs start|complete|fail LEVEL";
             }
             if (what == "progressions") {
-                return a.size() == 3 && OneOf(a[1], {"start", "complete", "fail", "all"}) && IsWholeNumber(a[2])
+                return a.size() == 3 && OneOf(a[1], {"start", "complete", "fail", "all"}) &&
+                               IsWholeNumber(a[2])
                            ? ""
                            : "expect progressions needs start|complete|fail|all COUNT";
             }
-            if (what == "newlevels") return a.size() == 2 && IsWholeNumber(a[1]) ? "" : "expect newlevels needs COUNT";
-            return "expect knows key, missing, state, active, text, event, events, progression, progressions, "
-                   "newlevels, car, vibrations, link, links, ads, clipboard, property, interactable, shown, toggle, "
-                   "fill, count, timescale, volume, scene, errors and ad, not '" + what + "'";
+            if (what == "newlevels")
+                return a.size() == 2 && IsWholeNumber(a[1]) ? "" : "expect newlevels needs COUNT";
+            return "expect knows key, missing, state, active, text, event, events, progression, "
+                   "progressions, "
+                   "newlevels, car, vibrations, link, links, ads, clipboard, property, interactable, shown, "
+                   "toggle, "
+                   "fill, count, timescale, volume, scene, errors and ad, not '" +
+                   what + "'";
         }
-        case CommandKind::Log: return {};
-        case CommandKind::Screenshot: return a.size() == 1 ? "" : "screenshot needs the FILE to write";
-        case CommandKind::Shop: return CheckShopCommand(a);
-        case CommandKind::Garage: return CheckGarageCommand(a);
-        case CommandKind::Clock: return CheckClockCommand(c);
-        case CommandKind::Web: return CheckWebCommand(c);
-        case CommandKind::Drive: return CheckDriveCommand(a);
-        case CommandKind::Tuning: return CheckTuningCommand(a);
-        case CommandKind::Asset: return CheckAssetCommand(a);
-        case CommandKind::Restart: return a.empty() ? "" : "restart takes nothing more";
+        case CommandKind::Log:
+            return {};
+        case CommandKind::Screenshot:
+            return a.size() == 1 ? "" : "screenshot needs the FILE to write";
+        case CommandKind::Shop:
+            return CheckShopCommand(a);
+        case CommandKind::Garage:
+            return CheckGarageCommand(a);
+        case CommandKind::Clock:
+            return CheckClockCommand(c);
+        case CommandKind::Web:
+            return CheckWebCommand(c);
+        case CommandKind::Drive:
+            return CheckDriveCommand(a);
+        case CommandKind::Tuning:
+            return CheckTuningCommand(a);
+        case CommandKind::Asset:
+            return CheckAssetCommand(a);
+        case CommandKind::Restart:
+            return a.empty() ? "" : "restart takes nothing more";
     }
     return "unknown command";
 }
@@ -231,7 +275,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
-std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+std::optional<Script> ParseScript(const std::string& text, const std::string& file,
+                                  std::vector<std::string>& errors) {
     Script script;
     script.file = file;
     std::istringstream in(text);
@@ -263,7 +308,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
                              std::to_string(firstFrameLine) + ", the first command that runs frames");
             continue;
         }
-        if (!RunsNoFrame(c.kind) && c.kind != CommandKind::Expect && firstFrameLine == 0) firstFrameLine = number;
+        if (!RunsNoFrame(c.kind) && c.kind != CommandKind::Expect && firstFrameLine == 0)
+            firstFrameLine = number;
         script.commands.push_back(std::move(c));
     }
     if (!errors.empty()) return std::nullopt;

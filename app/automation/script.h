@@ -9,27 +9,27 @@
 namespace td::automation {
 
 enum class CommandKind {
-    Wait,         // wait SECONDS | wait real SECONDS | wait frames N | wait until ... [within S]
-    Press,        // press X Y | press NAME
-    Move,         // move X Y
-    Release,      // release
-    Tap,          // tap NAME
-    Ad,           // ad rewarded|closed|failed|twice [COUNT] | ad ready yes|no | ad interstitial closed|failed
-    Remote,       // remote KEY VALUE | remote fetch OUTCOME
-    Call,         // call METHOD [on NAME]
-    Level,        // level start|win|lose|skip|jadu
-    Store,        // store KEY int|float|string VALUE
-    Expect,       // expect key|missing|state|active|text|event|events ...
-    Log,          // log TEXT
-    Screenshot,   // screenshot FILE
-    Shop,         // shop open|back|action|tab|select|option|expect ... (shop_commands.h)
-    Garage,       // garage open|tab|close|pick|buy|expect ... (garage_commands.h)
-    Clock,        // clock set DATE [TIME] | clock advance AMOUNT | clock device
-    Web,          // web online|offline|hang
-    Drive,        // drive bot [until finish|SECONDS] | drive hold|release|steer X (qa_commands.h)
-    Tuning,       // tuning KEY VALUE, before the boot (data_commands.h)
-    Asset,        // asset PATH FILE, before the boot (data_commands.h)
-    Restart,      // restart: the game quits and starts again on the same store
+    Wait,        // wait SECONDS | wait real SECONDS | wait frames N | wait until ... [within S]
+    Press,       // press X Y | press NAME
+    Move,        // move X Y
+    Release,     // release
+    Tap,         // tap NAME
+    Ad,          // ad rewarded|closed|failed|twice [COUNT] | ad ready yes|no | ad interstitial closed|failed
+    Remote,      // remote KEY VALUE | remote fetch OUTCOME
+    Call,        // call METHOD [on NAME]
+    Level,       // level start|win|lose|skip|jadu
+    Store,       // store KEY int|float|string VALUE
+    Expect,      // expect key|missing|state|active|text|event|events ...
+    Log,         // log TEXT
+    Screenshot,  // screenshot FILE
+    Shop,        // shop open|back|action|tab|select|option|expect ... (shop_commands.h)
+    Garage,      // garage open|tab|close|pick|buy|expect ... (garage_commands.h)
+    Clock,       // clock set DATE [TIME] | clock advance AMOUNT | clock device
+    Web,         // web online|offline|hang
+    Drive,       // drive bot [until finish|SECONDS] | drive hold|release|steer X (qa_commands.h)
+    Tuning,      // tuning KEY VALUE, before the boot (data_commands.h)
+    Asset,       // asset PATH FILE, before the boot (data_commands.h)
+    Restart,     // restart: the game quits and starts again on the same store
 };
 
 struct Command {

@@ -8,8 +8,8 @@
 #include <regex>
 #include <variant>
 
-#include "app/automation/liveops_commands.h"
 #include "app/automation/garage_commands.h"
+#include "app/automation/liveops_commands.h"
 #include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
 #include "engine/core/world.h"
@@ -24,9 +24,9 @@
 #include "platform/input.h"
 #include "platform/local_time.h"
 #include "platform/log.h"
+#include "platform/parse_float.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "platform/parse_float.h"
 
 namespace td::automation {
 namespace {
@@ -49,11 +49,16 @@ int ToInt(const std::string& s) {
 
 const char* StateName(GameManager::GameStates s) {
     switch (s) {
-        case GameManager::GameStates::Loading: return "Loading";
-        case GameManager::GameStates::Ready: return "Ready";
-        case GameManager::GameStates::Running: return "Running";
-        case GameManager::GameStates::LevelComplete: return "LevelComplete";
-        case GameManager::GameStates::LevelFailed: return "LevelFailed";
+        case GameManager::GameStates::Loading:
+            return "Loading";
+        case GameManager::GameStates::Ready:
+            return "Ready";
+        case GameManager::GameStates::Running:
+            return "Running";
+        case GameManager::GameStates::LevelComplete:
+            return "LevelComplete";
+        case GameManager::GameStates::LevelFailed:
+            return "LevelFailed";
     }
     return "?";
 }
@@ -75,7 +80,8 @@ bool JsonMatches(const Json& value, const std::string& expected) {
     if (value.IsNumber()) {
         double e = 0;
         const auto [end, ec] = td::FromChars(expected.data(), expected.data() + expected.size(), e);
-        return ec == std::errc{} && end == expected.data() + expected.size() && std::fabs(value.AsNumber() - e) < 1e-6;
+        return ec == std::errc{} && end == expected.data() + expected.size() &&
+               std::fabs(value.AsNumber() - e) < 1e-6;
     }
     if (value.IsBool()) return (value.AsBool() ? "true" : "false") == expected;
     return value.Dump() == expected;
@@ -83,7 +89,8 @@ bool JsonMatches(const Json& value, const std::string& expected) {
 
 class Runner {
 public:
-    Runner(const Script& script, World& world, const ScreenshotWriter& screenshot, const GameRestarter& restart)
+    Runner(const Script& script, World& world, const ScreenshotWriter& screenshot,
+           const GameRestarter& restart)
         : script_(script), world_(&world), screenshot_(screenshot), restart_(restart) {}
 
     int Run() {
@@ -99,13 +106,15 @@ private:
             current_ = &c;
             const bool ok = Execute(c);
             if (World::StopSignal() != 0) {
-                std::fprintf(stderr, "%s:%d: stopped by signal %d\n", script_.file.c_str(), c.line, World::StopSignal());
+                std::fprintf(stderr, "%s:%d: stopped by signal %d\n", script_.file.c_str(), c.line,
+                             World::StopSignal());
                 return world_->exitCode();
             }
             if (!ok) return 1;
             if (world_->quitRequested()) break;
         }
-        std::printf("%s: %zu commands, every expectation met\n", script_.file.c_str(), script_.commands.size());
+        std::printf("%s: %zu commands, every expectation met\n", script_.file.c_str(),
+                    script_.commands.size());
         return 0;
     }
 
@@ -115,7 +124,9 @@ private:
     }
 
     // The game was asked to quit (a signal, or the game itself) while a command waited.
-    bool Stopped() { return World::StopSignal() != 0 ? false : Fail("stopped before the command finished (the game quit)"); }
+    bool Stopped() {
+        return World::StopSignal() != 0 ? false : Fail("stopped before the command finished (the game quit)");
+    }
 
     HeadlessServices Headless() { return FindHeadlessServices(); }
 
@@ -126,7 +137,8 @@ private:
         const double end = world_->time.unscaledTime + seconds;
         while (!done()) {
             if (world_->quitRequested()) return Stopped();
-            if (world_->time.unscaledTime >= end - 1e-9) return Fail("gave up after " + std::to_string(seconds) + " s waiting for " + what);
+            if (world_->time.unscaledTime >= end - 1e-9)
+                return Fail("gave up after " + std::to_string(seconds) + " s waiting for " + what);
             Frame();
         }
         return true;
@@ -135,7 +147,8 @@ private:
     bool Execute(const Command& c) {
         const auto& a = c.args;
         switch (c.kind) {
-            case CommandKind::Wait: return DoWait(a);
+            case CommandKind::Wait:
+                return DoWait(a);
             case CommandKind::Press: {
                 if (a.size() == 2) {
                     InputFeed::PointerPressed({ToFloat(a[0]), ToFloat(a[1])});
@@ -160,16 +173,24 @@ private:
                 Frame();
                 return true;
             }
-            case CommandKind::Ad: return DoAd(a);
-            case CommandKind::Remote: return DoRemote(a);
-            case CommandKind::Call: return DoCall(a);
-            case CommandKind::Level: return DoLevel(a[0]);
+            case CommandKind::Ad:
+                return DoAd(a);
+            case CommandKind::Remote:
+                return DoRemote(a);
+            case CommandKind::Call:
+                return DoCall(a);
+            case CommandKind::Level:
+                return DoLevel(a[0]);
             case CommandKind::Store:
-                if (a[1] == "int") PlayerPrefs::SetInt(a[0], ToInt(a[2]));
-                else if (a[1] == "float") PlayerPrefs::SetFloat(a[0], ToFloat(a[2]));
-                else PlayerPrefs::SetString(a[0], a[2]);
+                if (a[1] == "int")
+                    PlayerPrefs::SetInt(a[0], ToInt(a[2]));
+                else if (a[1] == "float")
+                    PlayerPrefs::SetFloat(a[0], ToFloat(a[2]));
+                else
+                    PlayerPrefs::SetString(a[0], a[2]);
                 return true;
-            case CommandKind::Expect: return DoExpect(a);
+            case CommandKind::Expect:
+                return DoExpect(a);
             case CommandKind::Log: {
                 std::string text;
                 for (const auto& w : a) text += (text.empty() ? "" : " ") + w;
@@ -178,7 +199,9 @@ private:
             }
             case CommandKind::Screenshot: {
                 // The next frame is drawn, then written.
-                if (!screenshot_) return Fail("screenshot " + a[0] + ": no window draws the game in this run (leave out --headless)");
+                if (!screenshot_)
+                    return Fail("screenshot " + a[0] +
+                                ": no window draws the game in this run (leave out --headless)");
                 Frame();
                 std::string error;
                 if (!screenshot_(a[0], error)) return Fail("screenshot: " + error);
@@ -186,23 +209,31 @@ private:
             }
             case CommandKind::Shop: {
                 std::string failure;
-                return RunShopCommand(a, [this] { Frame(); }, failure) ? true : Fail("shop: " + failure);
+                return RunShopCommand(
+                           a, [this] { Frame(); }, failure)
+                           ? true
+                           : Fail("shop: " + failure);
             }
             case CommandKind::Garage: {
                 std::string failure;
-                return RunGarageCommand(a, [this] { Frame(); }, failure) ? true : Fail("garage: " + failure);
+                return RunGarageCommand(
+                           a, [this] { Frame(); }, failure)
+                           ? true
+                           : Fail("garage: " + failure);
             }
             case CommandKind::Tuning:
             case CommandKind::Asset:
                 return true;  // applied before the game read its data (PrepareScenarioData)
             case CommandKind::Restart:
-                if (!restart_) return Fail("restart: this run cannot restart the game (a script in a window cannot)");
+                if (!restart_)
+                    return Fail("restart: this run cannot restart the game (a script in a window cannot)");
                 Log::Info("script: the game quits and starts again");
                 UiAutomation::Release();
                 {
                     // The device's clock does not change with the game: a clock the script set
                     // stands where it was (the clock belongs to the world, which is new).
-                    const std::optional<LocalDateTime> clock = clockSet_ ? std::optional(LocalTime::Now()) : std::nullopt;
+                    const std::optional<LocalDateTime> clock =
+                        clockSet_ ? std::optional(LocalTime::Now()) : std::nullopt;
                     world_ = &restart_();
                     if (clock) LocalTime::Set(*clock);
                 }
@@ -215,7 +246,8 @@ private:
             case CommandKind::Web: {
                 std::string error;
                 if (c.kind == CommandKind::Clock) clockSet_ = a[0] != "device";
-                const bool ok = c.kind == CommandKind::Clock ? RunClockCommand(c, error) : RunWebCommand(c, error);
+                const bool ok =
+                    c.kind == CommandKind::Clock ? RunClockCommand(c, error) : RunWebCommand(c, error);
                 return ok ? true : Fail(error);
             }
         }
@@ -271,7 +303,8 @@ private:
             return true;
         }
         if (a[0] == "interstitial") {
-            ads->QueueInterstitialOutcome(a[1] == "closed" ? InterstitialOutcome::Closed : InterstitialOutcome::FailedToShow);
+            ads->QueueInterstitialOutcome(a[1] == "closed" ? InterstitialOutcome::Closed
+                                                           : InterstitialOutcome::FailedToShow);
             return true;
         }
         const int count = a.size() > 1 ? ToInt(a[1]) : 1;
@@ -288,8 +321,10 @@ private:
         if (!remote) return Fail("remote: the remote configuration is not the headless simulator");
         if (a[0] == "fetch") {
             static const std::pair<const char*, FetchScript> outcomes[] = {
-                {"success", FetchScript::Success}, {"failure", FetchScript::Failure},
-                {"throttled", FetchScript::Throttled}, {"pending", FetchScript::Pending},
+                {"success", FetchScript::Success},
+                {"failure", FetchScript::Failure},
+                {"throttled", FetchScript::Throttled},
+                {"pending", FetchScript::Pending},
                 {"cancelled", FetchScript::Cancelled}};
             const std::string& word = a[1] == "release" ? a[2] : a[1];
             for (const auto& [name, outcome] : outcomes) {
@@ -329,12 +364,18 @@ private:
     bool DoLevel(const std::string& what) {
         GameManager* gm = GameManager::instance.get();
         if (!gm) return Fail("level " + what + ": there is no game manager");
-        if (what == "start") gm->GameStart();
-        else if (what == "win") gm->LevelComplete(2.f, true, true);
-        else if (what == "lose") gm->LevelComplete(0.5f, false, true);
-        else if (what == "skip") gm->SkipLevel();
-        else if (what == "jadu") gm->Jadu();
-        else if (what == "hit") return Hit();
+        if (what == "start")
+            gm->GameStart();
+        else if (what == "win")
+            gm->LevelComplete(2.f, true, true);
+        else if (what == "lose")
+            gm->LevelComplete(0.5f, false, true);
+        else if (what == "skip")
+            gm->SkipLevel();
+        else if (what == "jadu")
+            gm->Jadu();
+        else if (what == "hit")
+            return Hit();
         return true;
     }
 
@@ -357,16 +398,23 @@ private:
             const std::string& key = a[1];
             const std::string& type = a[2];
             StoredValue stored;
-            if (!PlayerPrefs::Store().Get(key, stored)) return Fail("expected " + key + " = " + a[3] + ", but it is not stored");
+            if (!PlayerPrefs::Store().Get(key, stored))
+                return Fail("expected " + key + " = " + a[3] + ", but it is not stored");
             if (type == "int") {
                 const int32_t* got = std::get_if<int32_t>(&stored);
-                if (!got || *got != ToInt(a[3])) return Fail("expected " + key + " = " + a[3] + ", got " + (got ? std::to_string(*got) : "another type"));
+                if (!got || *got != ToInt(a[3]))
+                    return Fail("expected " + key + " = " + a[3] + ", got " +
+                                (got ? std::to_string(*got) : "another type"));
             } else if (type == "float") {
                 const float* got = std::get_if<float>(&stored);
-                if (!got || !(std::fabs(*got - ToFloat(a[3])) < 1e-4f)) return Fail("expected " + key + " = " + a[3] + ", got " + (got ? std::to_string(*got) : "another type"));
+                if (!got || !(std::fabs(*got - ToFloat(a[3])) < 1e-4f))
+                    return Fail("expected " + key + " = " + a[3] + ", got " +
+                                (got ? std::to_string(*got) : "another type"));
             } else {
                 const std::string* got = std::get_if<std::string>(&stored);
-                if (!got || *got != a[3]) return Fail("expected " + key + " = \"" + a[3] + "\", got " + (got ? "\"" + *got + "\"" : "another type"));
+                if (!got || *got != a[3])
+                    return Fail("expected " + key + " = \"" + a[3] + "\", got " +
+                                (got ? "\"" + *got + "\"" : "another type"));
             }
             return true;
         }
@@ -374,7 +422,8 @@ private:
             return UiAutomation::Find(a[2]) ? Fail("expected no object " + a[2] + ", there is one") : true;
         }
         if (what == "missing") {
-            return PlayerPrefs::HasKey(a[1]) ? Fail("expected " + a[1] + " to be missing, but it is stored") : true;
+            return PlayerPrefs::HasKey(a[1]) ? Fail("expected " + a[1] + " to be missing, but it is stored")
+                                             : true;
         }
         if (what == "state") {
             const std::string got = CurrentState();
@@ -384,8 +433,11 @@ private:
             GameObject* go = UiAutomation::Find(a[1]);
             const bool want = a[2] == "yes";
             // A misspelt or absent object is an error either way; `expect missing object` says it is absent.
-            if (!go) return Fail("expected " + a[1] + (want ? " active" : " inactive") + ", but there is no such object");
-            if (go->activeInHierarchy() != want) return Fail("expected " + a[1] + (want ? " active" : " inactive") + ", it is not");
+            if (!go)
+                return Fail("expected " + a[1] + (want ? " active" : " inactive") +
+                            ", but there is no such object");
+            if (go->activeInHierarchy() != want)
+                return Fail("expected " + a[1] + (want ? " active" : " inactive") + ", it is not");
             return true;
         }
         if (what == "text") {
@@ -393,7 +445,10 @@ private:
             Text* t = go ? go->GetComponent<Text>() : nullptr;
             if (!t) return Fail("expected a text on " + a[1] + ", there is none");
             if (a.size() == 4) {
-                return std::regex_match(t->text, std::regex(a[3])) ? true : Fail("expected text of " + a[1] + " matching \"" + a[3] + "\", got \"" + t->text + "\"");
+                return std::regex_match(t->text, std::regex(a[3]))
+                           ? true
+                           : Fail("expected text of " + a[1] + " matching \"" + a[3] + "\", got \"" +
+                                  t->text + "\"");
             }
             if (a.size() >= 5) {
                 for (size_t i = 4; i < a.size(); ++i) {
@@ -401,14 +456,17 @@ private:
                 }
                 return Fail("expected text of " + a[1] + " to be one of the given, got \"" + t->text + "\"");
             }
-            return t->text == a[2] ? true : Fail("expected text of " + a[1] + " \"" + a[2] + "\", got \"" + t->text + "\"");
+            return t->text == a[2]
+                       ? true
+                       : Fail("expected text of " + a[1] + " \"" + a[2] + "\", got \"" + t->text + "\"");
         }
         if (what == "newlevels") {
             AttributionRecorder* attribution = Headless().attribution;
             if (!attribution) return Fail("expect: the attribution service is not the headless recorder");
             const int got = attribution->NewLevelNotifications();
-            return got == ToInt(a[1]) ? true
-                                      : Fail("expected " + a[1] + " new-level notifications, got " + std::to_string(got));
+            return got == ToInt(a[1])
+                       ? true
+                       : Fail("expected " + a[1] + " new-level notifications, got " + std::to_string(got));
         }
         AnalyticsRecorder* analytics = Headless().analytics;
         if (!analytics) return Fail("expect: the analytics service is not the headless recorder");
@@ -416,7 +474,9 @@ private:
         if (what == "events") {
             int n = 0;
             for (const auto& e : analytics->Events()) n += e.name == a[1] ? 1 : 0;
-            return n == ToInt(a[2]) ? true : Fail("expected " + a[2] + " events " + a[1] + ", got " + std::to_string(n));
+            return n == ToInt(a[2])
+                       ? true
+                       : Fail("expected " + a[2] + " events " + a[1] + ", got " + std::to_string(n));
         }
         // expect event NAME [k=v ...]: some recorded event (or design event, whose custom fields
         // are its parameters) with that name and those parameters.
@@ -451,7 +511,8 @@ private:
                                     : Fail("expected " + a[2] + " progression events " + a[1] + ", got " +
                                            std::to_string(n));
         }
-        if (events.empty()) return Fail("expected progression " + a[1] + " " + a[2] + ", but none was recorded");
+        if (events.empty())
+            return Fail("expected progression " + a[1] + " " + a[2] + ", but none was recorded");
         const auto& last = events.back();
         if (ProgressionStatusName(last.status) == a[1] && last.level == a[2]) return true;
         return Fail("expected the latest progression event " + a[1] + " level " + a[2] + ", got " +
@@ -468,7 +529,8 @@ private:
 
 }  // namespace
 
-int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot, const GameRestarter& restart) {
+int RunScript(const Script& script, World& world, const ScreenshotWriter& screenshot,
+              const GameRestarter& restart) {
     return Runner(script, world, screenshot, restart).Run();
 }
 

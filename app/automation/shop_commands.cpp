@@ -23,7 +23,9 @@ int OptionOf(const std::string& s) {
     return v;
 }
 
-bool IsKind(const std::string& s) { return s == "color" || s == "wheel" || s == "spoiler"; }
+bool IsKind(const std::string& s) {
+    return s == "color" || s == "wheel" || s == "spoiler";
+}
 
 Vehicle* FindVehicle(const VehicleSelection& shop, const std::string& name) {
     for (Vehicle* v : shop.vehicles) {
@@ -122,15 +124,21 @@ bool Expect(const VehicleSelection& shop, const std::vector<std::string>& a, std
 std::string CheckShopCommand(const std::vector<std::string>& a) {
     if (a.empty()) return "shop needs open, back, action, tab, select, option or expect";
     const std::string& what = a[0];
-    if (what == "open" || what == "back" || what == "action") return a.size() == 1 ? "" : "shop " + what + " takes nothing";
-    if (what == "tab") return a.size() == 2 && (a[1] == "shop" || a[1] == "garage") ? "" : "shop tab needs shop|garage";
+    if (what == "open" || what == "back" || what == "action")
+        return a.size() == 1 ? "" : "shop " + what + " takes nothing";
+    if (what == "tab")
+        return a.size() == 2 && (a[1] == "shop" || a[1] == "garage") ? "" : "shop tab needs shop|garage";
     if (what == "select") return a.size() == 2 ? "" : "shop select needs a vehicle NAME";
     if (what == "option") {
-        return a.size() == 3 && IsKind(a[1]) && IsOption(a[2]) ? "" : "shop option needs color|wheel|spoiler 0..4";
+        return a.size() == 3 && IsKind(a[1]) && IsOption(a[2]) ? ""
+                                                               : "shop option needs color|wheel|spoiler 0..4";
     }
-    if (what != "expect") return "shop knows open, back, action, tab, select, option and expect, not '" + what + "'";
-    if (a.size() == 3 && a[1] == "tab") return a[2] == "shop" || a[2] == "garage" ? "" : "shop expect tab needs shop|garage";
-    if (a.size() == 3 && a[1] == "soldout") return a[2] == "yes" || a[2] == "no" ? "" : "shop expect soldout needs yes|no";
+    if (what != "expect")
+        return "shop knows open, back, action, tab, select, option and expect, not '" + what + "'";
+    if (a.size() == 3 && a[1] == "tab")
+        return a[2] == "shop" || a[2] == "garage" ? "" : "shop expect tab needs shop|garage";
+    if (a.size() == 3 && a[1] == "soldout")
+        return a[2] == "yes" || a[2] == "no" ? "" : "shop expect soldout needs yes|no";
     if (a.size() == 3 && (a[2] == "owned" || a[2] == "locked" || a[2] == "equipped")) return {};
     if ((a.size() == 4 || a.size() == 5) && IsKind(a[2]) && IsOption(a[3])) {
         if (a.size() == 4 || a[4] == "unlocked" || a[4] == "locked") return {};
@@ -139,7 +147,8 @@ std::string CheckShopCommand(const std::vector<std::string>& a) {
            "tab shop|garage or soldout yes|no";
 }
 
-bool RunShopCommand(const std::vector<std::string>& a, const std::function<void()>& frame, std::string& failure) {
+bool RunShopCommand(const std::vector<std::string>& a, const std::function<void()>& frame,
+                    std::string& failure) {
     const std::string& what = a[0];
     if (what == "open") {
         GamePlay* play = GamePlay::instance;
@@ -176,10 +185,13 @@ bool RunShopCommand(const std::vector<std::string>& a, const std::function<void(
     }
     // option KIND K: that menu's tab, then its option button.
     const std::string& kind = a[1];
-    const char* menu = kind == "color" ? "btn_ColorMenu" : kind == "wheel" ? "btn_WheelMenu" : "btn_SpoilerMenu";
+    const char* menu = kind == "color"   ? "btn_ColorMenu"
+                       : kind == "wheel" ? "btn_WheelMenu"
+                                         : "btn_SpoilerMenu";
     if (!Press(ButtonNamed(menu), frame, failure)) return false;
-    const std::vector<Ref<Button>>& buttons =
-        kind == "color" ? shop->colorButtons : kind == "wheel" ? shop->wheelButtons : shop->spoilerButtons;
+    const std::vector<Ref<Button>>& buttons = kind == "color"   ? shop->colorButtons
+                                              : kind == "wheel" ? shop->wheelButtons
+                                                                : shop->spoilerButtons;
     const auto k = static_cast<size_t>(OptionOf(a[2]));
     return Press(k < buttons.size() ? buttons[k].get() : nullptr, frame, failure);
 }

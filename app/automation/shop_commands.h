@@ -14,6 +14,7 @@ namespace td::automation {
 // Empty when the words after "shop" are well formed, else what is wrong.
 std::string CheckShopCommand(const std::vector<std::string>& args);
 // Runs a checked command; `frame` runs one frame. False with `failure` when it fails.
-bool RunShopCommand(const std::vector<std::string>& args, const std::function<void()>& frame, std::string& failure);
+bool RunShopCommand(const std::vector<std::string>& args, const std::function<void()>& frame,
+                    std::string& failure);
 
 }  // namespace td::automation

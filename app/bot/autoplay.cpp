@@ -30,11 +30,13 @@ constexpr float kStuckSeconds = 6.f;
 // The screens between two levels, in the order a player who wants the next level taps them:
 // pass over a level-up car revealed on the win card, collect the payout, retry a lost level, play
 // an offered hard level, decline the offers.
-const char* const kOnwardButtons[] = {"loseItBtn",          "rejectButton",       "btn_Retry_fail",     "_btnPlayHardLevel",
-                                      "btn_NoAcceleration", "NothxBtn",           "loseBtn",
-                                      "btn_RateLater",      "btn_RateLaterNew"};
+const char* const kOnwardButtons[] = {"loseItBtn",         "rejectButton",       "btn_Retry_fail",
+                                      "_btnPlayHardLevel", "btn_NoAcceleration", "NothxBtn",
+                                      "loseBtn",           "btn_RateLater",      "btn_RateLaterNew"};
 
-GameObject* SteeringControl() { return UiAutomation::Find(content::kSteeringControlName); }
+GameObject* SteeringControl() {
+    return UiAutomation::Find(content::kSteeringControlName);
+}
 
 // Why the level cannot be played yet; empty when it can.
 std::string NotReady() {
@@ -50,7 +52,9 @@ std::string NotReady() {
     return tap.ok() ? std::string() : tap.message;
 }
 
-bool LevelReady() { return NotReady().empty(); }
+bool LevelReady() {
+    return NotReady().empty();
+}
 
 bool LevelOver() {
     GameManager* gm = GameManager::instance;
@@ -71,8 +75,12 @@ bool RunUntil(World& world, float seconds, bool (*done)()) {
 
 std::string FormatReport(const LevelReport& r) {
     std::ostringstream line;
-    line << "level " << r.id << ": " << (r.won ? "won" : r.timedOut ? "stuck" : "lost") << ", lives " << r.livesLeft
-         << ", time " << std::round(r.seconds * 10.f) / 10.f << " s, coins " << r.coins;
+    line << "level " << r.id << ": "
+         << (r.won        ? "won"
+             : r.timedOut ? "stuck"
+                          : "lost")
+         << ", lives " << r.livesLeft << ", time " << std::round(r.seconds * 10.f) / 10.f << " s, coins "
+         << r.coins;
     return line.str();
 }
 
@@ -104,7 +112,8 @@ bool PlayLevel(World& world, LevelReport& report, float waitSeconds, const PlayO
         }
         world.RunFrames(1);
         ++frames;
-        if (GameManager* gm = GameManager::instance; !gm || gm->gameState == GameStates::Running) watch.Measure();
+        if (GameManager* gm = GameManager::instance; !gm || gm->gameState == GameStates::Running)
+            watch.Measure();
         if (options.strategy != Strategy::Bot && car) {
             const Vector3 at = car->transform()->position();
             if (Vector3::Distance(at, lastMoved) > kStuckDistance) {
@@ -129,8 +138,10 @@ bool PlayLevel(World& world, LevelReport& report, float waitSeconds, const PlayO
         GameManager* gm = GameManager::instance;
         if (!gm || gm->onceCheck) break;
     }
-    if (GameManager* gm = GameManager::instance) report.won = !report.timedOut && gm->_levelBool;
-    else if (GamePlay* p = GamePlay::instance) report.won = !report.timedOut && p->lives > 0;
+    if (GameManager* gm = GameManager::instance)
+        report.won = !report.timedOut && gm->_levelBool;
+    else if (GamePlay* p = GamePlay::instance)
+        report.won = !report.timedOut && p->lives > 0;
     return true;
 }
 
@@ -165,7 +176,8 @@ int RunAutoplay(World& world, int levels, std::FILE* out) {
             return world.exitCode();
         }
         if (!ready) {
-            std::fprintf(out, "autoplay: no level ready to play after %d levels (%s)\n", played, NotReady().c_str());
+            std::fprintf(out, "autoplay: no level ready to play after %d levels (%s)\n", played,
+                         NotReady().c_str());
             return 1;
         }
         std::fprintf(out, "%s\n", FormatReport(report).c_str());
@@ -180,8 +192,8 @@ int RunAutoplay(World& world, int levels, std::FILE* out) {
     }
     const double game = world.time.unscaledTime - gameStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::fprintf(out, "autoplay: %d of %d levels won (%.0f s of game time in %.1f s, %.0fx real time)\n", won, levels,
-                 game, wall, wall > 0 ? game / wall : 0.0);
+    std::fprintf(out, "autoplay: %d of %d levels won (%.0f s of game time in %.1f s, %.0fx real time)\n", won,
+                 levels, game, wall, wall > 0 ? game / wall : 0.0);
     return won == levels ? 0 : 1;
 }
 

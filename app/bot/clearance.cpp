@@ -11,10 +11,10 @@ namespace td::bot {
 
 namespace {
 
-constexpr float kRoof = 1.6f;      // m: parts higher than this pass over the car
-constexpr float kFloor = -0.15f;   // m: parts lower than this are under the road (lowered spikes)
-constexpr float kStep = 0.25f;     // m between the points sampled on a part
-constexpr float kReach = 40.f;     // m: hazards farther than this from the car are not sampled
+constexpr float kRoof = 1.6f;     // m: parts higher than this pass over the car
+constexpr float kFloor = -0.15f;  // m: parts lower than this are under the road (lowered spikes)
+constexpr float kStep = 0.25f;    // m between the points sampled on a part
+constexpr float kReach = 40.f;    // m: hazards farther than this from the car are not sampled
 constexpr const char* kFatalTag = "Hit";
 
 struct Footprint {
@@ -72,7 +72,8 @@ float BoxClearance(const Footprint& car, const BoxCollider& box, float skipBeyon
     // Every sample lies within this radius of the box's centre, and the footprint's distance
     // changes no faster than the point moves.
     const Vector3 scale = t->lossyScale();
-    const float radius = half.magnitude() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const float radius =
+        half.magnitude() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const Vector3 mid = toWorld.MultiplyPoint3x4(box.center);
     if (car.Distance({mid.x, mid.z}) - radius >= skipBeyond) return skipBeyond;
     const int nx = std::max(1, static_cast<int>(std::ceil(box.size.x / kStep)));
@@ -85,9 +86,11 @@ float BoxClearance(const Footprint& car, const BoxCollider& box, float skipBeyon
             for (int k = 0; k <= nz; ++k) {
                 const bool surface = i == 0 || i == nx || j == 0 || j == ny || k == 0 || k == nz;
                 if (!surface) continue;
-                const Vector3 local = box.center + Vector3{-half.x + box.size.x * static_cast<float>(i) / static_cast<float>(nx),
-                                                           -half.y + box.size.y * static_cast<float>(j) / static_cast<float>(ny),
-                                                           -half.z + box.size.z * static_cast<float>(k) / static_cast<float>(nz)};
+                const Vector3 local =
+                    box.center +
+                    Vector3{-half.x + box.size.x * static_cast<float>(i) / static_cast<float>(nx),
+                            -half.y + box.size.y * static_cast<float>(j) / static_cast<float>(ny),
+                            -half.z + box.size.z * static_cast<float>(k) / static_cast<float>(nz)};
                 least = std::min(least, PointClearance(car, toWorld.MultiplyPoint3x4(local)));
             }
         }

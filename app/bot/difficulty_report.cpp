@@ -23,10 +23,10 @@ namespace td::bot {
 namespace {
 
 // The difficulty targets.
-constexpr int kFirstAfterTutorial = 2;   // the blind hold may win this level
-constexpr int kHoldWinsAllowed = 1;      // and this many other levels
-constexpr int kLineFromLevel = 6;        // from this level on the line at full throttle wins
-constexpr int kLineWinsOf11 = 2;         // at most this many of 11 starts
+constexpr int kFirstAfterTutorial = 2;  // the blind hold may win this level
+constexpr int kHoldWinsAllowed = 1;     // and this many other levels
+constexpr int kLineFromLevel = 6;       // from this level on the line at full throttle wins
+constexpr int kLineWinsOf11 = 2;        // at most this many of 11 starts
 constexpr float kGoodTimeMin = 20.f, kGoodTimeMax = 60.f;
 
 // One start of one level in a world of its own, from a fresh store.
@@ -103,7 +103,8 @@ bool ParseLevelList(const std::string& text, int maxId, std::vector<int>& levels
         if (text[at] != ',') break;
         ++at;
     }
-    error = "levels are ids 1 to " + std::to_string(maxId) + " as a list like 2-22 or 1,4,9, not '" + text + "'";
+    error =
+        "levels are ids 1 to " + std::to_string(maxId) + " as a list like 2-22 or 1,4,9, not '" + text + "'";
     levels.clear();
     return false;
 }
@@ -116,13 +117,16 @@ std::vector<std::string> CheckDifficultyTargets(const std::vector<DifficultyRow>
         const std::string level = "level " + std::to_string(r.id) + ": ";
         if (r.id > kFirstAfterTutorial && r.holdWins > 0) heldLevels.push_back(r.id);
         if (r.id >= kLineFromLevel && r.lineWins * 11 > kLineWinsOf11 * r.starts)
-            failures.push_back(level + "the line at full throttle wins " + std::to_string(r.lineWins) + " of " + std::to_string(r.starts));
+            failures.push_back(level + "the line at full throttle wins " + std::to_string(r.lineWins) +
+                               " of " + std::to_string(r.starts));
         if (r.botWins < r.starts)
-            failures.push_back(level + "the bot wins only " + std::to_string(r.botWins) + " of " + std::to_string(r.starts));
+            failures.push_back(level + "the bot wins only " + std::to_string(r.botWins) + " of " +
+                               std::to_string(r.starts));
         if (r.id > 1 && r.botWins > 0 && (r.botSeconds < kGoodTimeMin || r.botSeconds > kGoodTimeMax)) {
             char text[96];
-            std::snprintf(text, sizeof text, "the bot takes %.1f s, outside %.0f to %.0f s", static_cast<double>(r.botSeconds),
-                          static_cast<double>(kGoodTimeMin), static_cast<double>(kGoodTimeMax));
+            std::snprintf(text, sizeof text, "the bot takes %.1f s, outside %.0f to %.0f s",
+                          static_cast<double>(r.botSeconds), static_cast<double>(kGoodTimeMin),
+                          static_cast<double>(kGoodTimeMax));
             failures.push_back(level + text);
         }
         if (r.botWins > 0) {
@@ -138,7 +142,8 @@ std::vector<std::string> CheckDifficultyTargets(const std::vector<DifficultyRow>
     }
     if (ids.size() >= 6) {
         if (Slope(ids, times) <= 0.f) failures.push_back("the bot's time does not grow across the levels");
-        if (Slope(ids, margins) >= 0.f) failures.push_back("the bot's margin does not tighten across the levels");
+        if (Slope(ids, margins) >= 0.f)
+            failures.push_back("the bot's margin does not tighten across the levels");
     }
     return failures;
 }
@@ -154,7 +159,8 @@ int RunDifficultyReport(const DifficultyOptions& options, std::FILE* out) {
         row.starts = starts;
         float botTime = 0.f;
         for (int s = 0; s < starts; ++s) {
-            const float delay = starts > 1 ? options.maxDelay * static_cast<float>(s) / static_cast<float>(starts - 1) : 0.f;
+            const float delay =
+                starts > 1 ? options.maxDelay * static_cast<float>(s) / static_cast<float>(starts - 1) : 0.f;
             row.holdWins += PlayOnce(id, Strategy::Hold, delay).won ? 1 : 0;
             row.lineWins += PlayOnce(id, Strategy::Line, delay).won ? 1 : 0;
             const LevelReport bot = PlayOnce(id, Strategy::Bot, delay);
@@ -168,14 +174,16 @@ int RunDifficultyReport(const DifficultyOptions& options, std::FILE* out) {
         row.botSeconds = row.botWins > 0 ? botTime / static_cast<float>(row.botWins) : 0.f;
         content::LevelLoadResult level = content::LoadLevelFile(id);
         const char* kind = level.level ? content::LevelTypeName(level.level->levelType) : "?";
-        std::fprintf(out, "%5d  %-8s %2d/%-2d  %2d/%-2d  %2d/%-2d  %6.1f s  %5d  %s\n", id, kind, row.holdWins, starts, row.lineWins,
-                     starts, row.botWins, starts, static_cast<double>(row.botSeconds), row.botLives, Margin(row.botMargin).c_str());
+        std::fprintf(out, "%5d  %-8s %2d/%-2d  %2d/%-2d  %2d/%-2d  %6.1f s  %5d  %s\n", id, kind,
+                     row.holdWins, starts, row.lineWins, starts, row.botWins, starts,
+                     static_cast<double>(row.botSeconds), row.botLives, Margin(row.botMargin).c_str());
         std::fflush(out);
         rows.push_back(row);
     }
     const std::vector<std::string> failures = CheckDifficultyTargets(rows);
     for (const std::string& f : failures) std::fprintf(out, "target missed: %s\n", f.c_str());
-    std::fprintf(out, "difficulty: %zu levels, %s\n", rows.size(), failures.empty() ? "every target met" : "targets missed");
+    std::fprintf(out, "difficulty: %zu levels, %s\n", rows.size(),
+                 failures.empty() ? "every target met" : "targets missed");
     return failures.empty() ? 0 : 1;
 }
 

@@ -15,9 +15,12 @@ namespace {
 
 Vector3 OnAxis(PingPongMovement::Axis axis, float s) {
     switch (axis) {
-        case PingPongMovement::Axis::x: return {s, 0, 0};
-        case PingPongMovement::Axis::y: return {0, s, 0};
-        case PingPongMovement::Axis::z: return {0, 0, s};
+        case PingPongMovement::Axis::x:
+            return {s, 0, 0};
+        case PingPongMovement::Axis::y:
+            return {0, s, 0};
+        case PingPongMovement::Axis::z:
+            return {0, 0, s};
     }
     return {};
 }
@@ -35,20 +38,24 @@ struct Pose {
 
 Pose FuturePose(const Transform* moving, float ahead) {
     Pose pose;
-    if (const auto* swing = moving->gameObject()->GetComponent<PingPongMovement>(); swing && swing->enabled()) {
+    if (const auto* swing = moving->gameObject()->GetComponent<PingPongMovement>();
+        swing && swing->enabled()) {
         pose.parent = moving->parent();
         const float s = swing->Offset(Time::time() + ahead);
         pose.position = moving->localPosition();
         pose.rotation = moving->localRotation();
-        if (swing->type == PingPongMovement::Type::positon) pose.position = OnAxis(swing->axis, s);
-        else pose.rotation = Quaternion::Euler(OnAxis(swing->axis, s));
+        if (swing->type == PingPongMovement::Type::positon)
+            pose.position = OnAxis(swing->axis, s);
+        else
+            pose.rotation = Quaternion::Euler(OnAxis(swing->axis, s));
         return pose;
     }
     pose.position = moving->position();
     pose.rotation = moving->rotation();
     if (const auto* spin = moving->gameObject()->GetComponent<Rotate>(); spin && spin->enabled()) {
         pose.rotation = Quaternion::Euler(spin->angle + Vector3{0, Rotate::kDegreesPerSecond * ahead, 0});
-    } else if (const auto* slide = moving->gameObject()->GetComponent<Movement>(); slide && slide->enabled()) {
+    } else if (const auto* slide = moving->gameObject()->GetComponent<Movement>();
+               slide && slide->enabled()) {
         pose.position = pose.position + slide->OffsetAhead(ahead);
     }
     return pose;
@@ -76,12 +83,16 @@ std::vector<Circle> ForecastFootprint(const GameObject* hazard, float ahead, flo
         const Vector3 half = box->size * 0.5f;
         const int nx = std::max(1, static_cast<int>(std::ceil(box->size.x / 0.5f)));
         const int nz = std::max(1, static_cast<int>(std::ceil(box->size.z / 0.5f)));
-        const float radius = 0.5f * std::max(box->size.x / static_cast<float>(nx), box->size.z / static_cast<float>(nz)) * 1.42f;
+        const float radius =
+            0.5f * std::max(box->size.x / static_cast<float>(nx), box->size.z / static_cast<float>(nz)) *
+            1.42f;
         for (int i = 0; i < nx; ++i) {
             for (int k = 0; k < nz; ++k) {
-                const Vector3 local = box->center + Vector3{-half.x + box->size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(nx),
-                                                            -half.y,
-                                                            -half.z + box->size.z * (static_cast<float>(k) + 0.5f) / static_cast<float>(nz)};
+                const Vector3 local =
+                    box->center +
+                    Vector3{-half.x + box->size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(nx),
+                            -half.y,
+                            -half.z + box->size.z * (static_cast<float>(k) + 0.5f) / static_cast<float>(nz)};
                 AddPoint(out, pose.Apply(local), radius, clearance);
             }
         }

@@ -18,14 +18,16 @@ namespace td::bot {
 
 namespace {
 
-constexpr float kCruise = 10.f;      // m/s on a clear road
-constexpr float kCorner = 5.5f;      // m/s through a bend
-constexpr float kBrakeDecel = 3.5f;  // m/s^2 the bot counts on when braking to a stop
-constexpr float kAccel = 6.f;        // m/s^2 the bot counts on when setting off
-constexpr float kMargin = 0.6f;      // m kept from anything that moves
-constexpr float kWaitingDepth = 7.f; // m of a gate's waiting volume in front of it
+constexpr float kCruise = 10.f;       // m/s on a clear road
+constexpr float kCorner = 5.5f;       // m/s through a bend
+constexpr float kBrakeDecel = 3.5f;   // m/s^2 the bot counts on when braking to a stop
+constexpr float kAccel = 6.f;         // m/s^2 the bot counts on when setting off
+constexpr float kMargin = 0.6f;       // m kept from anything that moves
+constexpr float kWaitingDepth = 7.f;  // m of a gate's waiting volume in front of it
 
-Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.z};
+}
 
 // Distance from a point to an oriented rectangle (centre, unit heading, half sizes).
 float DistanceToBox(Vector2 p, Vector2 centre, Vector2 heading, float halfLength, float halfWidth) {
@@ -38,11 +40,13 @@ float DistanceToBox(Vector2 p, Vector2 centre, Vector2 heading, float halfLength
 
 }  // namespace
 
-LevelDriver::LevelDriver(content::LevelData level, GameObject* levelRoot, VehicleController* car, GameObject* control)
+LevelDriver::LevelDriver(content::LevelData level, GameObject* levelRoot, VehicleController* car,
+                         GameObject* control)
     : level_(std::move(level)), car_(car), control_(control) {
     const auto& pts = level_.drivingLine.points;
     arc_.push_back(0.f);
-    for (size_t i = 1; i < pts.size(); ++i) arc_.push_back(arc_.back() + Vector3::Distance(Flat3(pts[i - 1]), Flat3(pts[i])));
+    for (size_t i = 1; i < pts.size(); ++i)
+        arc_.push_back(arc_.back() + Vector3::Distance(Flat3(pts[i - 1]), Flat3(pts[i])));
     if (control) wheel_ = control->GetComponent<SteeringWheel>();
     trace_ = std::getenv("TAPDRIVE_BOT_TRACE") != nullptr;
     if (car) {
@@ -67,13 +71,16 @@ LevelDriver::LevelDriver(content::LevelData level, GameObject* levelRoot, Vehicl
             }
         }
         if (hazards) {
-            if (Transform* t = hazards->Find(content::HazardObjectName(hint.hazard))) w.object = t->gameObject();
+            if (Transform* t = hazards->Find(content::HazardObjectName(hint.hazard)))
+                w.object = t->gameObject();
         }
         waits_.push_back(w);
     }
 }
 
-Vector3 LevelDriver::Flat3(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 LevelDriver::Flat3(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 Vector3 LevelDriver::PointAt(float s) const {
     const auto& pts = level_.drivingLine.points;
@@ -96,7 +103,8 @@ float LevelDriver::Project(Vector3 p) {
     const auto& pts = level_.drivingLine.points;
     float bestDistance = 1e9f, bestS = along_;
     int bestSegment = segment_;
-    for (int i = std::max(0, segment_ - 1); i < std::min(static_cast<int>(pts.size()) - 1, segment_ + 3); ++i) {
+    for (int i = std::max(0, segment_ - 1); i < std::min(static_cast<int>(pts.size()) - 1, segment_ + 3);
+         ++i) {
         const Vector3 a = Flat3(pts[static_cast<size_t>(i)]), b = Flat3(pts[static_cast<size_t>(i) + 1]);
         const Vector3 ab = b - a;
         const float len2 = Vector3::Dot(ab, ab);
@@ -127,7 +135,9 @@ bool LevelDriver::WayClear(const Wait& wait, float speed) const {
         // Timing is not exact: the car is taken a little longer than it is.
         const float halfLength = carLength_ / 2.f + 0.6f + 0.15f * v;
         for (const Circle& circle : ForecastFootprint(hazard, t, 2.2f)) {
-            if (DistanceToBox(circle.center, Flat(c), Flat(h), halfLength, carWidth_ / 2.f) < circle.radius + kMargin) return false;
+            if (DistanceToBox(circle.center, Flat(c), Flat(h), halfLength, carWidth_ / 2.f) <
+                circle.radius + kMargin)
+                return false;
         }
         v = std::min(kCruise, v + kAccel * dt);
         s += v * dt;
@@ -219,8 +229,8 @@ void LevelDriver::Step() {
     const float target = neverLift_ ? 1e9f : TargetSpeed(speed);
     if (trace_ && (traceFrame_++ % 30) == 0) {
         const Vector3 p = t->position();
-        std::fprintf(stderr, "bot: t %.1f at (%.1f, %.1f, %.1f) along %.1f speed %.1f target %.1f %s\n", Time::time(), p.x, p.y,
-                     p.z, along_, speed, target, down_ ? "down" : "up");
+        std::fprintf(stderr, "bot: t %.1f at (%.1f, %.1f, %.1f) along %.1f speed %.1f target %.1f %s\n",
+                     Time::time(), p.x, p.y, p.z, along_, speed, target, down_ ? "down" : "up");
     }
     const bool drive = speed < target - 0.3f || (target > 0.5f && speed < target + 0.3f && down_);
     if (!drive) {

@@ -12,7 +12,7 @@
 namespace td {
 class VehicleController;
 class SteeringWheel;
-}
+}  // namespace td
 
 namespace td::bot {
 
@@ -33,8 +33,8 @@ public:
 private:
     struct Wait {
         int hazard = 0;
-        float stopAt = 0.f;   // arc length of the waiting point
-        float hazardAt = 0.f; // arc length where the line passes the hazard
+        float stopAt = 0.f;    // arc length of the waiting point
+        float hazardAt = 0.f;  // arc length where the line passes the hazard
         Ref<GameObject> object;
         bool committed = false;  // the car has set off past the waiting point with the way clear
     };

@@ -12,7 +12,8 @@ constexpr Color kScreenBand{1.f, 0.8f, 0.f, 1.f};
 constexpr Color kCloseFace{0.25f, 0.25f, 0.3f, 0.95f};
 
 // A rect centred `offset` from its parent's centre (canvas units, y up), or stretched over it.
-GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size, bool stretch = false) {
+GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size,
+                bool stretch = false) {
     GameObject* go = GameObject::CreateUI(name, parent);
     RectTransform* rt = go->rectTransform();
     if (stretch) {
@@ -62,7 +63,8 @@ AdOverlay* AdOverlay::Open(Kind kind, const std::string& placement, float second
     Fill(screen, kScreen, false);
     Fill(Box("AdBand", screen->transform(), {0, -250}, {900, 160}), kScreenBand, false);
     Label("AdPitch", screen->transform(), "TapDrive\nDrive. Park. Win.", 80, {0, 120}, {860, 400});
-    Label("AdPlacement", screen->transform(), placement, 44, {0, -250}, {860, 120})->color = {0.1f, 0.1f, 0.2f, 1};
+    Label("AdPlacement", screen->transform(), placement, 44, {0, -250}, {860, 120})->color = {0.1f, 0.1f,
+                                                                                              0.2f, 1};
 
     overlay = root->AddComponent<AdOverlay>();
     overlay->kind = kind;

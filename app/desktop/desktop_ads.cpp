@@ -27,13 +27,13 @@ void DesktopAds::ShowRewardedVideo(std::string_view placement, RewardedCallback 
         simulator_.ShowRewardedVideo(placement, std::move(onCompleted));  // reports the failure
         return;
     }
-    overlay_ = AdOverlay::Open(AdOverlay::Kind::RewardedVideo, std::string(placement), rewardedSeconds_,
-                               [this, name = std::string(placement), callback = std::move(onCompleted)](bool watched) mutable {
-                                   overlay_ = nullptr;
-                                   simulator_.QueueRewardedOutcome(watched ? RewardedOutcome::Rewarded
-                                                                           : RewardedOutcome::Closed);
-                                   simulator_.ShowRewardedVideo(name, std::move(callback));
-                               });
+    overlay_ = AdOverlay::Open(
+        AdOverlay::Kind::RewardedVideo, std::string(placement), rewardedSeconds_,
+        [this, name = std::string(placement), callback = std::move(onCompleted)](bool watched) mutable {
+            overlay_ = nullptr;
+            simulator_.QueueRewardedOutcome(watched ? RewardedOutcome::Rewarded : RewardedOutcome::Closed);
+            simulator_.ShowRewardedVideo(name, std::move(callback));
+        });
 }
 
 void DesktopAds::ShowInterstitial(std::string_view placement, InterstitialCallback onClosed) {
@@ -48,13 +48,14 @@ void DesktopAds::ShowInterstitial(std::string_view placement, InterstitialCallba
         simulator_.ShowInterstitial(placement, std::move(onClosed));
         return;
     }
-    overlay_ = AdOverlay::Open(AdOverlay::Kind::Interstitial, std::string(placement), interstitialSeconds_,
-                               [this, name = std::string(placement), callback = std::move(onClosed)](bool shown) mutable {
-                                   overlay_ = nullptr;
-                                   simulator_.QueueInterstitialOutcome(shown ? InterstitialOutcome::Closed
-                                                                             : InterstitialOutcome::FailedToShow);
-                                   simulator_.ShowInterstitial(name, std::move(callback));
-                               });
+    overlay_ = AdOverlay::Open(
+        AdOverlay::Kind::Interstitial, std::string(placement), interstitialSeconds_,
+        [this, name = std::string(placement), callback = std::move(onClosed)](bool shown) mutable {
+            overlay_ = nullptr;
+            simulator_.QueueInterstitialOutcome(shown ? InterstitialOutcome::Closed
+                                                      : InterstitialOutcome::FailedToShow);
+            simulator_.ShowInterstitial(name, std::move(callback));
+        });
 }
 
 void DesktopAds::Poll() {

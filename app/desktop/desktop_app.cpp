@@ -16,7 +16,8 @@
 
 namespace td::desktop {
 
-std::unique_ptr<DesktopApp> DesktopApp::Open(World& world, const DesktopOptions& options, std::string& error) {
+std::unique_ptr<DesktopApp> DesktopApp::Open(World& world, const DesktopOptions& options,
+                                             std::string& error) {
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->world_ = &world;
     app->window_ = sdl::SdlWindow::Open(options.window, error);
@@ -66,7 +67,8 @@ int DesktopApp::RunRealTime(const volatile std::sig_atomic_t* stop, int64_t maxF
         if (world.quitRequested() || (stop && *stop)) break;
         const Clock::time_point start = Clock::now();
         const int fps = world.time.targetFrameRate;
-        double elapsed = frame == 0 ? 1.0 / (fps > 0 ? fps : 60) : std::chrono::duration<double>(start - last).count();
+        double elapsed =
+            frame == 0 ? 1.0 / (fps > 0 ? fps : 60) : std::chrono::duration<double>(start - last).count();
         if (elapsed < 0) elapsed = 0;
         last = start;
         world.Tick(elapsed);

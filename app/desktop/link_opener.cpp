@@ -38,7 +38,8 @@ bool XdgLinkOpener::OpenUrl(std::string_view url) {
         return false;
     }
     const std::string address(url);
-    std::vector<char*> argv = {const_cast<char*>(program_.c_str()), const_cast<char*>(address.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program_.c_str()), const_cast<char*>(address.c_str()),
+                               nullptr};
     pid_t pid = 0;
     const int result = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (result != 0) {

@@ -2,9 +2,9 @@
 // Opening links on the desktop: an http or https address goes to the desktop's default handler
 // through `xdg-open`, started directly with the address as its one argument (never through a
 // shell, so no character of the address is ever interpreted). Anything else is refused and logged.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/web.h"

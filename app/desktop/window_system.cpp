@@ -22,7 +22,8 @@ void WindowPresenter::Render() {
     const sdl::GameArea area = window->gameArea();
     lastWidth_ = area.width;
     lastHeight_ = area.height;
-    renderer->Draw(area.width, area.height, area.x, area.y, window->drawableWidth(), window->drawableHeight(), kBars);
+    renderer->Draw(area.width, area.height, area.x, area.y, window->drawableWidth(), window->drawableHeight(),
+                   kBars);
     window->Swap();
     ++framesDrawn;
 }

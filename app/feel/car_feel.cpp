@@ -153,20 +153,23 @@ int PrintCarFeel(std::FILE* out) {
         tuning = *content::LoadTuning();
     }
     if (cars.empty()) return 1;
-    std::fprintf(out, "%-3s %-9s %6s %6s %7s %7s %7s %8s %6s %6s %6s %8s %8s\n", "id", "car", "length", "top", "0-20",
-                 "0-top", "stop", "stop", "stop", "brake", "hand", "yaw@20", "yaw@top");
-    std::fprintf(out, "%-3s %-9s %6s %6s %7s %7s %7s %8s %6s %6s %6s %8s %8s\n", "", "", "m", "km/h", "s", "s", "m",
-                 "lengths", "s", "g", "g", "deg/s", "deg/s");
+    std::fprintf(out, "%-3s %-9s %6s %6s %7s %7s %7s %8s %6s %6s %6s %8s %8s\n", "id", "car", "length", "top",
+                 "0-20", "0-top", "stop", "stop", "stop", "brake", "hand", "yaw@20", "yaw@top");
+    std::fprintf(out, "%-3s %-9s %6s %6s %7s %7s %7s %8s %6s %6s %6s %8s %8s\n", "", "", "m", "km/h", "s",
+                 "s", "m", "lengths", "s", "g", "g", "deg/s", "deg/s");
     for (const content::CarModelData& car : cars) {
         const CarFeel f = MeasureCarFeel(car, tuning);
-        std::fprintf(out, "%-3d %-9s %6.2f %6.1f %7.2f %7.2f %7.2f %8.2f %6.2f %6.2f %6.2f %8.1f %8.1f\n", f.id,
-                     f.name.c_str(), f.length, f.topSpeed, f.zeroTo20, f.zeroToTop, f.stopDistance,
-                     f.stopDistance / f.length, f.stopTime, f.brakeG, f.handbrakeG, f.yawRate20, f.yawRateTop);
+        std::fprintf(out, "%-3d %-9s %6.2f %6.1f %7.2f %7.2f %7.2f %8.2f %6.2f %6.2f %6.2f %8.1f %8.1f\n",
+                     f.id, f.name.c_str(), f.length, f.topSpeed, f.zeroTo20, f.zeroToTop, f.stopDistance,
+                     f.stopDistance / f.length, f.stopTime, f.brakeG, f.handbrakeG, f.yawRate20,
+                     f.yawRateTop);
     }
     const float share = content::kSteeringFullLockShare;
-    std::fprintf(out, "full lock: a drag of %.0f%% of the screen's width (%.0f px on the 540 px window, %.0f px on a "
-                      "1080 px phone)\n",
-                 share * 100.f, share * 540.f, share * 1080.f);
+    std::fprintf(
+        out,
+        "full lock: a drag of %.0f%% of the screen's width (%.0f px on the 540 px window, %.0f px on a "
+        "1080 px phone)\n",
+        share * 100.f, share * 540.f, share * 1080.f);
     return 0;
 }
 

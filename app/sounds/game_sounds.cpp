@@ -12,7 +12,8 @@ namespace td::sounds {
 namespace {
 
 // Equal-tempered pitches used below.
-constexpr float C5 = 523.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f, B5 = 987.77f;
+constexpr float C5 = 523.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f,
+                B5 = 987.77f;
 
 std::vector<float> Click() {
     SoundBuffer b(0.045f);
@@ -106,9 +107,22 @@ std::vector<float> Fail() {
         const bool last = i == 3;
         const float at = 0.28f * static_cast<float>(i);
         const float length = last ? 0.7f : 0.3f;
-        b.Add(Tone{at, length, notes[i], notes[i] * (last ? 0.97f : 1.f), Wave::Square, 0.3f,
-                   {0.01f, last ? 0.8f : 0.3f, 0.06f}, last ? 6.f : 0.f, last ? 0.02f : 0.f});
-        b.Add(Tone{at, length, notes[i] / 2, notes[i] / 2, Wave::Triangle, 0.3f, {0.01f, last ? 0.8f : 0.3f, 0.06f}});
+        b.Add(Tone{at,
+                   length,
+                   notes[i],
+                   notes[i] * (last ? 0.97f : 1.f),
+                   Wave::Square,
+                   0.3f,
+                   {0.01f, last ? 0.8f : 0.3f, 0.06f},
+                   last ? 6.f : 0.f,
+                   last ? 0.02f : 0.f});
+        b.Add(Tone{at,
+                   length,
+                   notes[i] / 2,
+                   notes[i] / 2,
+                   Wave::Triangle,
+                   0.3f,
+                   {0.01f, last ? 0.8f : 0.3f, 0.06f}});
     }
     b.NormalizeLoudness(-16.f);
     return b.Take();
@@ -128,17 +142,27 @@ using Maker = std::function<std::vector<float>()>;
 
 const std::vector<std::pair<std::string, Maker>>& Loops() {
     static const std::vector<std::pair<std::string, Maker>> loops = {
-        {"musicMenu", MenuLoop}, {"musicDrive", DriveLoop}, {"engine", EngineLoop}, {"tyreSqueal", TyreSquealLoop},
+        {"musicMenu", MenuLoop},
+        {"musicDrive", DriveLoop},
+        {"engine", EngineLoop},
+        {"tyreSqueal", TyreSquealLoop},
     };
     return loops;
 }
 
 const std::vector<std::pair<std::string, std::function<std::vector<float>()>>>& Makers() {
     static const std::vector<std::pair<std::string, std::function<std::vector<float>()>>> makers = {
-        {"click", Click},           {"cashCounter", CashCounter}, {"cashAppear", CashAppear},
-        {"levelComplete", LevelComplete}, {"confetti", Confetti},   {"coinPickup", CoinPickup},
-        {"carAlarm", CarAlarm},     {"crash", Crash},             {"fail", Fail},
-        {"brake", Brake},             {"turbo", Turbo},
+        {"click", Click},
+        {"cashCounter", CashCounter},
+        {"cashAppear", CashAppear},
+        {"levelComplete", LevelComplete},
+        {"confetti", Confetti},
+        {"coinPickup", CoinPickup},
+        {"carAlarm", CarAlarm},
+        {"crash", Crash},
+        {"fail", Fail},
+        {"brake", Brake},
+        {"turbo", Turbo},
     };
     return makers;
 }

@@ -27,8 +27,10 @@ float WaveAt(Wave wave, double phase) {  // phase in cycles
 float EnvelopeAt(const Envelope& e, float t, float length) {
     if (t < 0 || t > length) return 0.f;
     float gain = 1.f;
-    if (e.attack > 0 && t < e.attack) gain = t / e.attack;
-    else if (e.decay > 0) gain = std::exp(-4.f * (t - e.attack) / e.decay);
+    if (e.attack > 0 && t < e.attack)
+        gain = t / e.attack;
+    else if (e.decay > 0)
+        gain = std::exp(-4.f * (t - e.attack) / e.decay);
     const float left = length - t;
     if (e.release > 0 && left < e.release) gain *= left / e.release;
     return gain;
@@ -45,9 +47,11 @@ void SoundBuffer::Add(const Tone& tone) {
     for (size_t i = 0; i < count && first + i < samples_.size(); ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
         double hz = tone.fromHz * std::pow(ratio, t / std::max(1e-4f, tone.length));
-        if (tone.vibratoDepth > 0) hz *= 1 + tone.vibratoDepth * std::sin(2 * std::numbers::pi * tone.vibratoHz * t);
+        if (tone.vibratoDepth > 0)
+            hz *= 1 + tone.vibratoDepth * std::sin(2 * std::numbers::pi * tone.vibratoHz * t);
         phase += hz / kSampleRate;
-        samples_[first + i] += WaveAt(tone.wave, phase) * tone.level * EnvelopeAt(tone.envelope, t, tone.length);
+        samples_[first + i] +=
+            WaveAt(tone.wave, phase) * tone.level * EnvelopeAt(tone.envelope, t, tone.length);
     }
 }
 
@@ -99,7 +103,8 @@ void SoundBuffer::FoldInto(float loopSeconds) {
 
 void SoundBuffer::CrossfadeInto(float loopSeconds, float fadeSeconds) {
     const auto loop = static_cast<size_t>(loopSeconds * kSampleRate);
-    const auto fade = std::min(static_cast<size_t>(fadeSeconds * kSampleRate), samples_.size() - std::min(loop, samples_.size()));
+    const auto fade = std::min(static_cast<size_t>(fadeSeconds * kSampleRate),
+                               samples_.size() - std::min(loop, samples_.size()));
     if (loop == 0 || loop >= samples_.size()) return;
     for (size_t i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
@@ -114,7 +119,8 @@ float ShortTermPeakDb(const float* samples, size_t count, int rate, int channels
     for (size_t i = 0; i < count; ++i) {
         sum += static_cast<double>(samples[i]) * samples[i];
         if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
-        if (i + 1 >= std::min(window, count)) best = std::max(best, sum / static_cast<double>(std::min(window, count)));
+        if (i + 1 >= std::min(window, count))
+            best = std::max(best, sum / static_cast<double>(std::min(window, count)));
     }
     return best > 1e-12 ? static_cast<float>(10.0 * std::log10(best)) : -120.f;
 }

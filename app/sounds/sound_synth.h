@@ -19,8 +19,8 @@ struct Envelope {
 };
 
 struct Tone {
-    float start = 0;       // seconds into the buffer
-    float length = 0.1f;   // seconds
+    float start = 0;                 // seconds into the buffer
+    float length = 0.1f;             // seconds
     float fromHz = 440, toHz = 440;  // an exponential glide from one to the other
     Wave wave = Wave::Sine;
     float level = 0.5f;

@@ -96,7 +96,8 @@ private:
         const std::vector<uint8_t> black = Draw(Color::black());
         const std::vector<uint8_t> white = Draw(Color::white());
         std::vector<uint8_t> out(static_cast<size_t>(size_ * size_ * 4));
-        if (black.size() != white.size() || black.size() < static_cast<size_t>(pixels_ * pixels_ * 4)) return out;
+        if (black.size() != white.size() || black.size() < static_cast<size_t>(pixels_ * pixels_ * 4))
+            return out;
         for (int y = 0; y < size_; ++y) {
             for (int x = 0; x < size_; ++x) {
                 // Over black a pixel is its colour times its coverage; over white the
@@ -104,22 +105,28 @@ private:
                 float premultiplied[3] = {0, 0, 0}, coverage = 0;
                 for (int sy = 0; sy < kSupersample; ++sy) {
                     for (int sx = 0; sx < kSupersample; ++sx) {
-                        const size_t i = (static_cast<size_t>(y * kSupersample + sy) * static_cast<size_t>(pixels_) +
-                                          static_cast<size_t>(x * kSupersample + sx)) * 4;
+                        const size_t i =
+                            (static_cast<size_t>(y * kSupersample + sy) * static_cast<size_t>(pixels_) +
+                             static_cast<size_t>(x * kSupersample + sx)) *
+                            4;
                         float shown = 0;
                         for (int c = 0; c < 3; ++c) {
                             premultiplied[c] += black[i + static_cast<size_t>(c)] / 255.f;
-                            shown += (white[i + static_cast<size_t>(c)] - black[i + static_cast<size_t>(c)]) / 255.f;
+                            shown += (white[i + static_cast<size_t>(c)] - black[i + static_cast<size_t>(c)]) /
+                                     255.f;
                         }
                         coverage += std::clamp(1.f - shown / 3.f, 0.f, 1.f);
                     }
                 }
-                const size_t o = (static_cast<size_t>(y) * static_cast<size_t>(size_) + static_cast<size_t>(x)) * 4;
+                const size_t o =
+                    (static_cast<size_t>(y) * static_cast<size_t>(size_) + static_cast<size_t>(x)) * 4;
                 for (int c = 0; c < 3; ++c) {
                     const float value = coverage > 1e-3f ? premultiplied[c] / coverage : 0.f;
-                    out[o + static_cast<size_t>(c)] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f));
+                    out[o + static_cast<size_t>(c)] =
+                        static_cast<uint8_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255.f));
                 }
-                out[o + 3] = static_cast<uint8_t>(std::lround(coverage / (kSupersample * kSupersample) * 255.f));
+                out[o + 3] =
+                    static_cast<uint8_t>(std::lround(coverage / (kSupersample * kSupersample) * 255.f));
             }
         }
         return out;
@@ -181,8 +188,8 @@ std::string HtmlColor(Color c) {
 std::string MaterialDocument(const Material& m) {
     char gloss[32];
     std::snprintf(gloss, sizeof gloss, "%.3g", m.GetFloat("_Glossiness", 0.5f));
-    return "{\n  \"name\": \"" + m.name + "\",\n  \"shader\": \"Standard\",\n  \"color\": \"" + HtmlColor(m.color()) +
-           "\",\n  \"floats\": {\"_Glossiness\": " + gloss + "}\n}\n";
+    return "{\n  \"name\": \"" + m.name + "\",\n  \"shader\": \"Standard\",\n  \"color\": \"" +
+           HtmlColor(m.color()) + "\",\n  \"floats\": {\"_Glossiness\": " + gloss + "}\n}\n";
 }
 
 void ShowOnly(const std::vector<GameObject*>& objects, size_t slot) {
@@ -195,31 +202,39 @@ bool RenderCar(Studio& studio, Writer& out, const CarModelData& car) {
     model.brakeLights->SetActive(false);
     bool ok = true;
     const Vector3 centre{0, car.height * 0.45f, 0};
-    const float radius = 0.5f * std::sqrt(car.length * car.length + car.width * car.width + car.height * car.height);
+    const float radius =
+        0.5f * std::sqrt(car.length * car.length + car.width * car.width + car.height * car.height);
     for (int slot = 0; slot < content::kCarColorSlots; ++slot) {
         auto paint = content::CarColorMaterial(car, slot);
         ok = out.Text(folder + "Body/" + std::to_string(slot) + ".json", MaterialDocument(*paint)) && ok;
         model.bodyMaterial->CopyPropertiesFromMaterial(*paint);
-        ok = out.Png(folder + "Color/" + std::to_string(slot), studio.Frame(centre, radius * 0.8f, {-1.f, 0.62f, 1.15f})) && ok;
+        ok = out.Png(folder + "Color/" + std::to_string(slot),
+                     studio.Frame(centre, radius * 0.8f, {-1.f, 0.62f, 1.15f})) &&
+             ok;
     }
     model.bodyMaterial->CopyPropertiesFromMaterial(*content::CarColorMaterial(car, 0));
     const Vector3 wheel = model.wheels[0]->transform()->position();
     for (size_t set = 0; set < model.wheelSets.size(); ++set) {
         for (size_t s = 0; s < model.wheelSets.size(); ++s)
             for (GameObject* w : model.wheelSets[s]) w->SetActive(s == set);
-        ok = out.Png(folder + "Wheel/" + std::to_string(set), studio.Frame(wheel, car.wheelRadius * 1.45f, {-1.f, 0.12f, 0.18f})) && ok;
+        ok = out.Png(folder + "Wheel/" + std::to_string(set),
+                     studio.Frame(wheel, car.wheelRadius * 1.45f, {-1.f, 0.12f, 0.18f})) &&
+             ok;
     }
     for (size_t slot = 0; slot < model.spoilers.size(); ++slot) {
         ShowOnly(model.spoilers, slot);
         const Vector3 mount = model.spoilers[slot]->transform()->position();
-        ok = out.Png(folder + "Spoiler/" + std::to_string(slot),
-                     studio.Frame(mount + Vector3{0, 0.15f, 0.55f}, car.width * 0.78f, {-0.75f, 0.7f, -1.2f})) && ok;
+        ok = out.Png(
+                 folder + "Spoiler/" + std::to_string(slot),
+                 studio.Frame(mount + Vector3{0, 0.15f, 0.55f}, car.width * 0.78f, {-0.75f, 0.7f, -1.2f})) &&
+             ok;
     }
     DestroyImmediate(model.root);
     return ok;
 }
 
-bool RenderSteer(Studio& studio, Writer& out, const content::SteeringWheelData& look, const std::string& path) {
+bool RenderSteer(Studio& studio, Writer& out, const content::SteeringWheelData& look,
+                 const std::string& path) {
     GameObject* model = content::BuildSteeringWheelModel(look, nullptr);
     const bool ok = out.Png(path, studio.FaceOn({0, 0, 0}, 1.16f));
     DestroyImmediate(model);
@@ -233,7 +248,8 @@ bool RenderRewardCar(Studio& studio, Writer& out, const CarModelData& car) {
     model.brakeLights->SetActive(false);
     model.bodyMaterial->CopyPropertiesFromMaterial(*content::CarColorMaterial(car, 0));
     const Vector3 centre{0, car.height * 0.45f, 0};
-    const float radius = 0.5f * std::sqrt(car.length * car.length + car.width * car.width + car.height * car.height);
+    const float radius =
+        0.5f * std::sqrt(car.length * car.length + car.width * car.width + car.height * car.height);
     const std::vector<uint8_t> full = studio.Frame(centre, radius * 1.02f, {-1.f, 0.5f, 1.2f});
     const std::vector<uint8_t> side = studio.Frame(centre, radius * 1.02f, {-1.f, 0.3f, -0.35f});
     std::vector<uint8_t> locked = full;
@@ -267,7 +283,8 @@ bool RenderRewardPictures(const std::string& outputDir, const std::vector<CarMod
     Writer out(outputDir, kRewardPictureSize);
     bool ok = true;
     for (int32_t id : ids) {
-        const auto car = std::find_if(cars.begin(), cars.end(), [id](const CarModelData& c) { return c.id == id; });
+        const auto car =
+            std::find_if(cars.begin(), cars.end(), [id](const CarModelData& c) { return c.id == id; });
         if (car == cars.end()) {
             Log::Error("Thumbnails: reward car ", id, " has no model");
             ok = false;
@@ -290,7 +307,8 @@ int RenderThumbnails(const std::string& outputDir, int size) {
     Studio studio;
     std::string error;
     if (!studio.Open(size, error)) {
-        Log::Error("Thumbnails: no OpenGL context: ", error, " (without a display, run through tests/gl_run.sh)");
+        Log::Error("Thumbnails: no OpenGL context: ", error,
+                   " (without a display, run through tests/gl_run.sh)");
         return 1;
     }
     Writer out(outputDir, size);

@@ -19,9 +19,13 @@ namespace {
 // Solid pairs count as touching within this distance (Bullet keeps points a little apart).
 constexpr float kContactDistance = 0.01f;
 
-uint64_t PairKey(int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
+uint64_t PairKey(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
 
-bool Running(const Behaviour* b) { return b && b->lifecycle.enabledNotified && !b->lifecycle.destroying; }
+bool Running(const Behaviour* b) {
+    return b && b->lifecycle.enabledNotified && !b->lifecycle.destroying;
+}
 
 // The behaviours that hear about a collider: those on its object and on its body's object.
 void CollectRecipients(const Collider& c, std::vector<Ref<Behaviour>>& out) {
@@ -52,7 +56,8 @@ int BulletPhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int ch
     return b.colliders[static_cast<size_t>(childIndex)];
 }
 
-btVector3 BulletPhysicsWorld::Impl::PointVelocity(int colliderSlot, const btVector3& point, bool beforeStep) const {
+btVector3 BulletPhysicsWorld::Impl::PointVelocity(int colliderSlot, const btVector3& point,
+                                                  bool beforeStep) const {
     if (colliderSlot < 0 || static_cast<size_t>(colliderSlot) >= colliders.size()) return {0, 0, 0};
     const ColliderSlot& s = colliders[static_cast<size_t>(colliderSlot)];
     if (s.body < 0) return {0, 0, 0};
@@ -68,8 +73,16 @@ void BulletPhysicsWorld::Impl::EndPairsOf(int slot) {
     auto leaving = [slot](const Touch& t) { return t.a == slot || t.b == slot; };
     for (const Touch& t : touching) {
         if (!leaving(t)) continue;
-        PendingEvent e{EventKind::Exit, t.trigger, colliders[static_cast<size_t>(t.a)].ref,
-                       colliders[static_cast<size_t>(t.b)].ref, t.a, t.b, {}, {}, 0, 0};
+        PendingEvent e{EventKind::Exit,
+                       t.trigger,
+                       colliders[static_cast<size_t>(t.a)].ref,
+                       colliders[static_cast<size_t>(t.b)].ref,
+                       t.a,
+                       t.b,
+                       {},
+                       {},
+                       0,
+                       0};
         // Inside a delivery the exit goes out in the same one; otherwise with the next.
         (delivering ? events : exits).push_back(std::move(e));
     }
@@ -85,7 +98,8 @@ void BulletPhysicsWorld::Impl::CollectTouches() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             const float d = p.getDistance();
@@ -100,20 +114,21 @@ void BulletPhysicsWorld::Impl::CollectTouches() {
                 normal = -normal;
             }
             const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-            raw.push_back(RawPoint{PairKey(ca, cb), ca, cb, trigger, FromBt(mid), FromBt(normal), d, p.getAppliedImpulse(),
-                                   static_cast<uint32_t>(raw.size())});
+            raw.push_back(RawPoint{PairKey(ca, cb), ca, cb, trigger, FromBt(mid), FromBt(normal), d,
+                                   p.getAppliedImpulse(), static_cast<uint32_t>(raw.size())});
         }
     }
     // Pairs in key order, each pair's points as found (a stable order without a scratch buffer).
-    std::sort(raw.begin(), raw.end(),
-              [](const RawPoint& x, const RawPoint& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    std::sort(raw.begin(), raw.end(), [](const RawPoint& x, const RawPoint& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     points.swap(raw);
     next.clear();
     for (size_t i = 0; i < points.size();) {
         size_t j = i;
         while (j < points.size() && points[j].key == points[i].key) ++j;
-        next.push_back(Touch{points[i].key, points[i].a, points[i].b, points[i].trigger, static_cast<uint32_t>(i),
-                             static_cast<uint32_t>(j - i)});
+        next.push_back(Touch{points[i].key, points[i].a, points[i].b, points[i].trigger,
+                             static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
         i = j;
     }
 
@@ -121,8 +136,16 @@ void BulletPhysicsWorld::Impl::CollectTouches() {
     events.clear();
     events.swap(exits);
     auto make = [this](EventKind kind, const Touch& t) {
-        PendingEvent e{kind, t.trigger, colliders[static_cast<size_t>(t.a)].ref, colliders[static_cast<size_t>(t.b)].ref,
-                       t.a, t.b, {}, {}, t.firstPoint, t.pointCount};
+        PendingEvent e{kind,
+                       t.trigger,
+                       colliders[static_cast<size_t>(t.a)].ref,
+                       colliders[static_cast<size_t>(t.b)].ref,
+                       t.a,
+                       t.b,
+                       {},
+                       {},
+                       t.firstPoint,
+                       t.pointCount};
         if (kind != EventKind::Exit && !t.trigger && t.pointCount > 0) {
             const btVector3 at = ToBt(points[t.firstPoint].point);
             const bool before = kind == EventKind::Enter;
@@ -156,7 +179,8 @@ void BulletPhysicsWorld::Impl::Deliver() {
     for (size_t i = 0; i < events.size(); ++i) {
         const PendingEvent e = events[i];
         // A pair one of whose colliders left the world since the step is over; its exit is queued.
-        if (e.kind != EventKind::Exit && (!inWorld(e.a.get(), e.slotA) || !inWorld(e.b.get(), e.slotB))) continue;
+        if (e.kind != EventKind::Exit && (!inWorld(e.a.get(), e.slotA) || !inWorld(e.b.get(), e.slotB)))
+            continue;
         // Both sides hear the event while both colliders exist, even when the first side's
         // callback took one out of the world (its exit then follows this event).
         for (int side = 0; side < 2; ++side) {
@@ -171,9 +195,15 @@ void BulletPhysicsWorld::Impl::Deliver() {
                     Collider* o = side == 0 ? e.b.get() : e.a.get();
                     if (!Running(b) || !o) continue;
                     switch (e.kind) {
-                        case EventKind::Enter: b->OnTriggerEnter(*o); break;
-                        case EventKind::Stay: b->OnTriggerStay(*o); break;
-                        case EventKind::Exit: b->OnTriggerExit(*o); break;
+                        case EventKind::Enter:
+                            b->OnTriggerEnter(*o);
+                            break;
+                        case EventKind::Stay:
+                            b->OnTriggerStay(*o);
+                            break;
+                        case EventKind::Exit:
+                            b->OnTriggerExit(*o);
+                            break;
                     }
                 }
                 continue;
@@ -181,7 +211,8 @@ void BulletPhysicsWorld::Impl::Deliver() {
             Collision collision;
             collision.collider = other;
             collision.rigidbody = other->attachedRigidbody();
-            collision.gameObject = collision.rigidbody ? collision.rigidbody->gameObject() : other->gameObject();
+            collision.gameObject =
+                collision.rigidbody ? collision.rigidbody->gameObject() : other->gameObject();
             collision.transform = collision.gameObject->transform();
             const Vector3 vSelf = side == 0 ? e.velocityA : e.velocityB;
             const Vector3 vOther = side == 0 ? e.velocityB : e.velocityA;
@@ -189,7 +220,8 @@ void BulletPhysicsWorld::Impl::Deliver() {
             const float sign = side == 0 ? 1.f : -1.f;
             for (uint32_t k = 0; k < e.pointCount; ++k) {
                 const RawPoint& p = points[e.firstPoint + k];
-                collision.contacts.push_back(ContactPoint{p.point, p.normal * sign, p.separation, self, other});
+                collision.contacts.push_back(
+                    ContactPoint{p.point, p.normal * sign, p.separation, self, other});
                 collision.impulse += p.normal * (sign * p.impulse);
             }
             for (const Ref<Behaviour>& r : recipients) {
@@ -197,9 +229,15 @@ void BulletPhysicsWorld::Impl::Deliver() {
                 if (!e.a || !e.b) break;
                 if (!Running(b)) continue;
                 switch (e.kind) {
-                    case EventKind::Enter: b->OnCollisionEnter(collision); break;
-                    case EventKind::Stay: b->OnCollisionStay(collision); break;
-                    case EventKind::Exit: b->OnCollisionExit(collision); break;
+                    case EventKind::Enter:
+                        b->OnCollisionEnter(collision);
+                        break;
+                    case EventKind::Stay:
+                        b->OnCollisionStay(collision);
+                        break;
+                    case EventKind::Exit:
+                        b->OnCollisionExit(collision);
+                        break;
                 }
             }
         }

@@ -33,7 +33,9 @@ constexpr int kGroupKinematic = 4;
 constexpr int kGroupStaticTrigger = 8;
 constexpr int kMaskKinematicBody = ~kGroupStatic;
 
-float DampingOf(float perSecond) { return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f); }
+float DampingOf(float perSecond) {
+    return std::clamp(1.f - std::exp(-std::max(perSecond, 0.f)), 0.f, 1.f);
+}
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
     return {HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
@@ -122,7 +124,9 @@ BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
 }
 
 void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
-    if (group < 0 || static_cast<size_t>(group) >= groupQueued.size() || groupQueued[static_cast<size_t>(group)]) return;
+    if (group < 0 || static_cast<size_t>(group) >= groupQueued.size() ||
+        groupQueued[static_cast<size_t>(group)])
+        return;
     groupQueued[static_cast<size_t>(group)] = 1;
     movedGroups.push_back(group);
 }
@@ -242,8 +246,10 @@ void BulletPhysicsWorld::Impl::DetachCollider(int slot) {
         }
     }
     // A static collider leaving only retires its entry; anything else makes the lists again.
-    if (s.resolved && s.body < 0 && s.watch >= 0 && !staticListDirty) RetireStatic(s);
-    else staticListDirty = true;
+    if (s.resolved && s.body < 0 && s.watch >= 0 && !staticListDirty)
+        RetireStatic(s);
+    else
+        staticListDirty = true;
     s.shape.reset();
     s.body = -1;
     s.childIndex = -1;
@@ -377,8 +383,9 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
     body.setUserIndex(-1);
     body.setUserIndex2(slot);
     body.setUserIndex3(FilterOf(kinematic ? kKinematic : kDynamic, false, rb.gameObject()->layer));
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // A kinematic body is static to Bullet as well (its usual mass-0 form): the dynamics world
     // then leaves it out of its per-step passes over moving bodies, which all skip it anyway.
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
@@ -394,15 +401,21 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
     body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
     body.setLinearFactor(kinematic ? btVector3(1, 1, 1) : LinearFactor(rb.constraints));
     body.setAngularFactor(kinematic ? btVector3(1, 1, 1) : AngularFactor(rb.constraints));
-    if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    else body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    if (!rb.useGravity)
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
 
     bool isVehicle = false;
-    for (const VehicleSlot& v : vehicles) isVehicle |= v.vehicle && v.vehicle->GetComponent<Rigidbody>() == &rb;
-    if (kinematic || isVehicle) body.forceActivationState(DISABLE_DEACTIVATION);
-    else body.forceActivationState(ACTIVE_TAG);
+    for (const VehicleSlot& v : vehicles)
+        isVehicle |= v.vehicle && v.vehicle->GetComponent<Rigidbody>() == &rb;
+    if (kinematic || isVehicle)
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        body.forceActivationState(ACTIVE_TAG);
 
-    world.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskKinematicBody : -1);
+    world.addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic,
+                       kinematic ? kMaskKinematicBody : -1);
     body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
     b.inWorld = true;
     if (!kinematic) {
@@ -473,7 +486,8 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
                 const int index = static_cast<int>(statics.size());
                 s.watch = index;
                 statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind,
-                                              FieldsOf(*s.collider, s.key.kind), s.chain, t->parent() != nullptr});
+                                              FieldsOf(*s.collider, s.key.kind), s.chain,
+                                              t->parent() != nullptr});
                 auto [at, added] = groupOf.try_emplace(t, static_cast<int>(watchGroups.size()));
                 if (added) {
                     watchGroups.emplace_back();
@@ -552,8 +566,8 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     for (BodySlot& b : bodies) {
         if (!b.rb) continue;
         const Rigidbody& rb = *b.rb;
-        if (rb.isKinematic != b.kinematic || !(rb.centerOfMass == b.centerOfMass) || rb.gameObject()->layer != b.layer ||
-            (rb.mass != b.mass && !rb.isKinematic)) {
+        if (rb.isKinematic != b.kinematic || !(rb.centerOfMass == b.centerOfMass) ||
+            rb.gameObject()->layer != b.layer || (rb.mass != b.mass && !rb.isKinematic)) {
             b.needsRebuild = true;
             bodiesDirty = true;
         }
@@ -574,7 +588,8 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             // Driven by its transform (or MovePosition): the motion over the step is its velocity.
             const Transform* t = rb.transform();
             const uint64_t chain = PoseChain(t);
-            if (chain == b.writtenChain && !p.hasMovePosition && !p.hasMoveRotation) continue;  // it stays put
+            if (chain == b.writtenChain && !p.hasMovePosition && !p.hasMoveRotation)
+                continue;  // it stays put
             b.writtenChain = chain;
             const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
             const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
@@ -584,8 +599,10 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             continue;
         }
         if (rb.useGravity != b.gravity) {
-            if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            else body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            if (!rb.useGravity)
+                body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            else
+                body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
             b.gravity = rb.useGravity;
             body.activate();
@@ -638,16 +655,19 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         if (p.angularAcceleration.sqrMagnitude() > 0.f) {
             // The torque that gives this angular acceleration, whatever the inertia.
             const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
-            if (std::fabs(invInertia.determinant()) > 1e-12f) body.applyTorque(invInertia.inverse() * ToBt(p.angularAcceleration));
+            if (std::fabs(invInertia.determinant()) > 1e-12f)
+                body.applyTorque(invInertia.inverse() * ToBt(p.angularAcceleration));
             pushed = true;
         }
         if (p.angularVelocityChange.sqrMagnitude() > 0.f) {
-            body.setAngularVelocity(body.getAngularVelocity() + ToBt(p.angularVelocityChange) * body.getAngularFactor());
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    ToBt(p.angularVelocityChange) * body.getAngularFactor());
             pushed = true;
         }
         const btVector3 com = body.getCenterOfMassPosition();
         for (const auto& [force, point] : p.forcesAtPoint) body.applyForce(ToBt(force), ToBt(point) - com);
-        for (const auto& [impulse, point] : p.impulsesAtPoint) body.applyImpulse(ToBt(impulse), ToBt(point) - com);
+        for (const auto& [impulse, point] : p.impulsesAtPoint)
+            body.applyImpulse(ToBt(impulse), ToBt(point) - com);
         pushed |= !p.forcesAtPoint.empty() || !p.impulsesAtPoint.empty();
         if (pushed) body.activate();
         if (p.sleepRequest < 0) body.setActivationState(ISLAND_SLEEPING);
@@ -677,7 +697,8 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
             if (p.hasMovePosition || p.hasMoveRotation) {
                 const btTransform& pose = body.getWorldTransform();
                 const Quaternion r = FromBt(pose.getRotation());
-                rb.transform()->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
+                rb.transform()->SetPositionAndRotation(
+                    FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
                 b.writtenChain = PoseChain(rb.transform());
             }
             rb.velocity = b.writtenVelocity = FromBt(body.getLinearVelocity());
@@ -720,8 +741,9 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
 
 void BulletPhysicsWorld::SceneUnloaded() {
     const Impl& w = *impl_;
-    const bool empty = w.bodies.size() == w.freeBodies.size() && w.colliders.size() == w.freeColliders.size() &&
-                       std::none_of(w.vehicles.begin(), w.vehicles.end(), [](const VehicleSlot& v) { return v.vehicle; });
+    const bool empty =
+        w.bodies.size() == w.freeBodies.size() && w.colliders.size() == w.freeColliders.size() &&
+        std::none_of(w.vehicles.begin(), w.vehicles.end(), [](const VehicleSlot& v) { return v.vehicle; });
     if (!empty) return;
     const btVector3 gravity = w.world.getGravity();
     const int64_t steps = w.steps;
@@ -766,9 +788,13 @@ bool BulletPhysicsWorld::IsSleeping(const Rigidbody& rb) const {
     return b.body && b.inWorld && !b.body->isActive();
 }
 
-void BulletPhysicsWorld::SetSleeping(Rigidbody& rb, bool sleep) { rb.pending.sleepRequest = sleep ? -1 : 1; }
+void BulletPhysicsWorld::SetSleeping(Rigidbody& rb, bool sleep) {
+    rb.pending.sleepRequest = sleep ? -1 : 1;
+}
 
-Vector3 BulletPhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+Vector3 BulletPhysicsWorld::Gravity() const {
+    return FromBt(impl_->world.getGravity());
+}
 
 void BulletPhysicsWorld::SetGravity(Vector3 g) {
     Impl& w = *impl_;

@@ -29,7 +29,8 @@ public:
     bool IsSleeping(const Rigidbody& body) const override;
     void SetSleeping(Rigidbody& body, bool sleep) override;
     bool ColliderBounds(const Collider& collider, Bounds& out) const override;
-    bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) override;
+    bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit,
+                         float maxDistance) override;
     std::vector<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                     bool hitTriggers, bool all) override;
     Vector3 Gravity() const override;

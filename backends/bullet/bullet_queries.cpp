@@ -40,8 +40,9 @@ public:
         const int layer = c->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(layerMask_ & (1 << layer))) return m_closestHitFraction;
         if (!hitTriggers_ && c->isTrigger) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
         if (all_) {
             hits.push_back(Hit{slot, r.m_hitFraction, normal});
@@ -59,7 +60,8 @@ private:
     bool all_;
 };
 
-RaycastHit MakeHit(const BulletPhysicsWorld::Impl& w, const QueryCallback::Hit& h, Vector3 origin, Vector3 dir, float length) {
+RaycastHit MakeHit(const BulletPhysicsWorld::Impl& w, const QueryCallback::Hit& h, Vector3 origin,
+                   Vector3 dir, float length) {
     RaycastHit hit;
     hit.collider = w.colliders[static_cast<size_t>(h.collider)].collider;
     hit.distance = h.fraction * length;
@@ -70,8 +72,8 @@ RaycastHit MakeHit(const BulletPhysicsWorld::Impl& w, const QueryCallback::Hit& 
 
 }  // namespace
 
-std::vector<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                    bool hitTriggers, bool all) {
+std::vector<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                    int layerMask, bool hitTriggers, bool all) {
     Impl& w = *impl_;
     w.ProcessPending();
     std::vector<RaycastHit> out;
@@ -81,12 +83,14 @@ std::vector<RaycastHit> BulletPhysicsWorld::Raycast(Vector3 origin, Vector3 dire
     const float length = std::min(maxDistance, kLongestRay);
     QueryCallback cb(w, layerMask, hitTriggers, all);
     w.world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) out.push_back(MakeHit(w, h, origin, dir, length));
     return out;
 }
 
-bool BulletPhysicsWorld::RaycastCollider(const Collider& c, const Ray& ray, RaycastHit& hit, float maxDistance) {
+bool BulletPhysicsWorld::RaycastCollider(const Collider& c, const Ray& ray, RaycastHit& hit,
+                                         float maxDistance) {
     Impl& w = *impl_;
     w.ProcessPending();
     const int slot = c.physics.id;

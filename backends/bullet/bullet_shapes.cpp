@@ -6,8 +6,12 @@
 namespace td::bullet {
 
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float Largest(Vector3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float Largest(Vector3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 constexpr float kMinExtent = 0.001f;
 }  // namespace
 
@@ -90,26 +94,29 @@ ShapeFields FieldsOf(const ShapeKey& k) {
     return f;
 }
 
-Vector3 ScaledCenter(const ShapeKey& key) { return Vector3::Scale(key.center, key.scale); }
+Vector3 ScaledCenter(const ShapeKey& key) {
+    return Vector3::Scale(key.center, key.scale);
+}
 
 std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& key) {
     switch (static_cast<Collider::Shape>(key.kind)) {
         case Collider::Shape::Box: {
             const Vector3 half = Abs(Vector3::Scale(key.size, key.scale)) * 0.5f;
-            auto box = std::make_unique<btBoxShape>(btVector3(std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
-                                                              std::max(half.z, kMinExtent)));
+            auto box = std::make_unique<btBoxShape>(btVector3(
+                std::max(half.x, kMinExtent), std::max(half.y, kMinExtent), std::max(half.z, kMinExtent)));
             // A small box keeps a margin it can hold.
             const float smallest = std::min(half.x, std::min(half.y, half.z));
             if (smallest < 0.08f) box->setMargin(std::max(smallest * 0.5f, kMinExtent));
             return box;
         }
         case Collider::Shape::Sphere:
-            return std::make_unique<btSphereShape>(std::max(std::fabs(key.radius) * Largest(key.scale), kMinExtent));
+            return std::make_unique<btSphereShape>(
+                std::max(std::fabs(key.radius) * Largest(key.scale), kMinExtent));
         case Collider::Shape::Capsule: {
             // Radius scales with the two cross axes, height with the capsule's own axis.
             const int axis = key.direction;
             const float along = axis == 0 ? key.scale.x : axis == 1 ? key.scale.y : key.scale.z;
-            const float across = axis == 0 ? std::max(key.scale.y, key.scale.z)
+            const float across = axis == 0   ? std::max(key.scale.y, key.scale.z)
                                  : axis == 1 ? std::max(key.scale.x, key.scale.z)
                                              : std::max(key.scale.x, key.scale.y);
             const float radius = std::max(std::fabs(key.radius) * across, kMinExtent);

@@ -15,7 +15,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 
 // Suspension force limit per wheel: generous, so landings never bottom out through the limit.
-float MaxSuspensionForce(float mass) { return mass * kGravity * 4.f; }
+float MaxSuspensionForce(float mass) {
+    return mass * kGravity * 4.f;
+}
 
 void Tune(btWheelInfo& wheel, const VehicleController& v, float mass) {
     wheel.m_suspensionStiffness = v.suspensionStiffness;
@@ -113,9 +115,11 @@ void BulletPhysicsWorld::Impl::DriveVehicles(float dt) {
             s.raycast->setCoordinateSystem(0, 1, 2);
             for (int i = 0; i < kWheelCount; ++i) {
                 // The wheel hangs from its anchor raised by the rest length, in the body's frame.
-                const Vector3 connection = v->state.wheelAnchor[i] + Vector3{0.f, v->suspensionRestLength, 0.f} - rb->centerOfMass;
-                btWheelInfo& wheel = s.raycast->addWheel(ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                         v->suspensionRestLength, v->wheelRadius, tuning, IsFrontWheel(i));
+                const Vector3 connection =
+                    v->state.wheelAnchor[i] + Vector3{0.f, v->suspensionRestLength, 0.f} - rb->centerOfMass;
+                btWheelInfo& wheel =
+                    s.raycast->addWheel(ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                        v->suspensionRestLength, v->wheelRadius, tuning, IsFrontWheel(i));
                 Tune(wheel, *v, rb->mass);
             }
             world.addAction(s.raycast.get());
@@ -134,7 +138,8 @@ void BulletPhysicsWorld::Impl::DriveVehicles(float dt) {
         motion.speed = (velocity - up * velocity.dot(up)).length();
         motion.angularSpeed = chassis->getAngularVelocity().length();
         motion.mass = rb->mass;
-        for (int i = 0; i < car.getNumWheels(); ++i) motion.wheelsOnGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        for (int i = 0; i < car.getNumWheels(); ++i)
+            motion.wheelsOnGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
         const VehicleCommands cmd = DriveVehicle(*v, motion, dt);
         for (int i = 0; i < car.getNumWheels(); ++i) {
             Tune(car.getWheelInfo(i), *v, rb->mass);
@@ -210,7 +215,8 @@ void BulletPhysicsWorld::Impl::PlaceVehicles() {
         const btVector3 forward = s.builtOn->getWorldTransform().getBasis().getColumn(2);
         v->speed = s.builtOn->getLinearVelocity().dot(forward) * 3.6f;
         int onGround = 0;
-        for (int i = 0; i < car.getNumWheels(); ++i) onGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        for (int i = 0; i < car.getNumWheels(); ++i)
+            onGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
         v->state.wheelsOnGround = onGround;
     }
 }

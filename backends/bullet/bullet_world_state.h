@@ -15,11 +15,21 @@
 
 namespace td::bullet {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform Pose(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Collision filter bits carried by every collision object (user index 3), read by the pair filter.
 enum FilterBits : int {
@@ -38,7 +48,9 @@ struct ShapeFields {
     float v[6] = {0, 0, 0, 0, 0, 0};
     bool trigger = false;
     // Bitwise: the check runs for every static collider at every step.
-    bool operator==(const ShapeFields& o) const { return trigger == o.trigger && std::memcmp(v, o.v, sizeof v) == 0; }
+    bool operator==(const ShapeFields& o) const {
+        return trigger == o.trigger && std::memcmp(v, o.v, sizeof v) == 0;
+    }
 };
 ShapeFields FieldsOf(const Collider& c, int kind);
 // Value by value (a NaN never equals, -0 equals 0): a body collider's fields have changed.
@@ -53,7 +65,8 @@ inline bool SameValues(const ShapeFields& a, const ShapeFields& b) {
 // Identifies the poses of a transform and its parents: it changes whenever one of them moves.
 inline uint64_t PoseChain(const Transform* t) {
     uint64_t key = 0;
-    for (; t; t = t->parent()) key = key * 0x9E3779B97F4A7C15ull + t->poseVersion() + reinterpret_cast<uintptr_t>(t);
+    for (; t; t = t->parent())
+        key = key * 0x9E3779B97F4A7C15ull + t->poseVersion() + reinterpret_cast<uintptr_t>(t);
     return key;
 }
 
@@ -73,17 +86,17 @@ struct ColliderSlot {
     Ref<Collider> ref;
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's (fixed for its object's life)
-    int body = -1;          // the body it belongs to; -1 static
-    bool resolved = false;  // body looked up since it joined (or since bodies changed)
+    int body = -1;                         // the body it belongs to; -1 static
+    bool resolved = false;                 // body looked up since it joined (or since bodies changed)
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers have an object of their own; solid body colliders are a
     // child of the body's shape.
     std::unique_ptr<btCollisionObject> object;
-    int childIndex = -1;      // in the body's compound shape
-    btTransform inBody;       // pose relative to the body (triggers on a body)
-    uint64_t chain = 0;       // static: PoseChain of its transform when it was placed
-    int watch = -1;           // static: its entry in the statics list
+    int childIndex = -1;  // in the body's compound shape
+    btTransform inBody;   // pose relative to the body (triggers on a body)
+    uint64_t chain = 0;   // static: PoseChain of its transform when it was placed
+    int watch = -1;       // static: its entry in the statics list
     bool inWorld = false;
 };
 
@@ -166,7 +179,8 @@ private:
 // Rays of the raycast vehicle: solid colliders only, never the car itself.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis)
+        : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
@@ -219,11 +233,11 @@ struct BulletPhysicsWorld::Impl {
     std::vector<int> movedGroups;               // groups whose transform moved since the last step
     std::vector<uint8_t> groupQueued;
     size_t fieldCursor = 0;
-    uint32_t watchGeneration = 0;               // the marks of the current statics list
-    bool checkAllStatics = true;                // after a rebuild, once
-    size_t retiredStatics = 0;                  // entries whose collider left
+    uint32_t watchGeneration = 0;  // the marks of the current statics list
+    bool checkAllStatics = true;   // after a rebuild, once
+    size_t retiredStatics = 0;     // entries whose collider left
     void OnWatchedMove(int group);
-    bool CheckStatic(StaticWatch& w);           // false: its shape must be rebuilt
+    bool CheckStatic(StaticWatch& w);  // false: its shape must be rebuilt
     void RetireStatic(bullet::ColliderSlot& s);
     // Colliders on bodies, made with the statics list: their shape fields as built, compared at
     // every step (kept compact, so the pass stays small), and the triggers among them.

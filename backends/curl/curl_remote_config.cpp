@@ -106,7 +106,8 @@ void CurlRemoteConfig::Succeed(const std::string& text, const FetchCallback& onD
     std::string error;
     std::optional<Json> document = Json::Parse(text, &error);
     if (!document || !document->IsObject()) {
-        const std::string why = document ? std::string("the document is not a JSON object") : "malformed document: " + error;
+        const std::string why =
+            document ? std::string("the document is not a JSON object") : "malformed document: " + error;
         Fail(FetchFailureReason::Error, why, onDone);
         return;
     }
@@ -124,7 +125,8 @@ void CurlRemoteConfig::Fail(FetchFailureReason reason, const std::string& why, c
                " failed: ", why, "; the values stay as they are");
     info.lastFetchStatus = FetchStatus::Failure;
     info.lastFetchFailureReason = reason;
-    if (reason == FetchFailureReason::Throttled) info.throttledEndTime = std::chrono::system_clock::now() + ThrottleTime;
+    if (reason == FetchFailureReason::Throttled)
+        info.throttledEndTime = std::chrono::system_clock::now() + ThrottleTime;
     if (onDone) onDone(TaskOutcome::Faulted);
 }
 

@@ -129,7 +129,8 @@ CurlWebClient::CurlWebClient() : impl(std::make_unique<Impl>()) {
 
 CurlWebClient::~CurlWebClient() = default;
 
-WebService::RequestId CurlWebClient::Get(std::string_view url, std::chrono::milliseconds timeout, Callback onDone) {
+WebService::RequestId CurlWebClient::Get(std::string_view url, std::chrono::milliseconds timeout,
+                                         Callback onDone) {
     if (timeout.count() <= 0) timeout = DefaultWebTimeout;
     auto transfer = std::make_unique<Transfer>();
     transfer->id = impl->nextId++;
@@ -206,6 +207,8 @@ void CurlWebClient::Poll() {
     }
 }
 
-std::size_t CurlWebClient::InFlight() const { return impl->transfers.size(); }
+std::size_t CurlWebClient::InFlight() const {
+    return impl->transfers.size();
+}
 
 }  // namespace td

@@ -87,14 +87,17 @@ bool SafeRelative(const std::string& file) {
 }  // namespace
 
 FontAtlas::FontAtlas() = default;
-FontAtlas::~FontAtlas() { Release(); }
+FontAtlas::~FontAtlas() {
+    Release();
+}
 
 bool FontAtlas::Init(std::string& error) {
     regular_ = LoadFirst(DefaultPaths("DejaVuSans.ttf"));
     bold_ = LoadFirst(DefaultPaths("DejaVuSans-Bold.ttf"));
     if (!regular_) {
-        error = "no usable font: DejaVuSans.ttf is neither under the assets' fonts folder nor in "
-                "/usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)";
+        error =
+            "no usable font: DejaVuSans.ttf is neither under the assets' fonts folder nor in "
+            "/usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)";
         return false;
     }
     return true;
@@ -122,7 +125,9 @@ FontFace* FontAtlas::FaceFor(const FontAsset* font, bool bold) {
                 const std::filesystem::path assets = std::filesystem::path(Resources::root()).parent_path();
                 face = LoadFirst({(assets / font->file).string()});
             }
-            if (!face) Log::Error("FontAtlas: font file \"", font->file, "\" of ", font->name, " cannot be read; drawing with the default font");
+            if (!face)
+                Log::Error("FontAtlas: font file \"", font->file, "\" of ", font->name,
+                           " cannot be read; drawing with the default font");
             it = custom_.emplace(font->file, std::move(face)).first;
         }
         if (it->second) return it->second.get();
@@ -131,7 +136,9 @@ FontFace* FontAtlas::FaceFor(const FontAsset* font, bool bold) {
     return regular_.get();
 }
 
-bool FontAtlas::HasBoldFace(const FontFace& face) const { return &face == bold_.get(); }
+bool FontAtlas::HasBoldFace(const FontFace& face) const {
+    return &face == bold_.get();
+}
 
 float FontAtlas::Advance(uint32_t codepoint, float size, bool bold, const FontAsset* font) {
     FontFace* face = FaceFor(font, bold);
@@ -147,8 +154,12 @@ int FontAtlas::BucketFor(float pixels) {
     return 2;
 }
 
-int FontAtlas::BucketEm(int bucket) { return kEms[std::clamp(bucket, 0, kBuckets - 1)]; }
-int FontAtlas::BucketPadding(int bucket) { return BucketEm(bucket) / 8; }
+int FontAtlas::BucketEm(int bucket) {
+    return kEms[std::clamp(bucket, 0, kBuckets - 1)];
+}
+int FontAtlas::BucketPadding(int bucket) {
+    return BucketEm(bucket) / 8;
+}
 
 float FontAtlas::OutlineEdge(float widthInEms, int bucket) {
     // One pixel of distance is 0.5 / padding in the stored value (see GlyphOf).
@@ -156,8 +167,12 @@ float FontAtlas::OutlineEdge(float widthInEms, int bucket) {
     return std::max(0.02f, 0.5f - pixels * 0.5f / static_cast<float>(BucketPadding(bucket)));
 }
 
-float FontAtlas::ascent(const FontFace& face) const { return face.ascent_; }
-float FontAtlas::descent(const FontFace& face) const { return face.descent_; }
+float FontAtlas::ascent(const FontFace& face) const {
+    return face.ascent_;
+}
+float FontAtlas::descent(const FontFace& face) const {
+    return face.descent_;
+}
 
 const Glyph& FontAtlas::GlyphOf(FontFace& face, uint32_t codepoint, int bucket) {
     bucket = std::clamp(bucket, 0, kBuckets - 1);
@@ -201,7 +216,8 @@ bool FontAtlas::Place(int bucket, int width, int height, const uint8_t* pixels, 
         glBindTexture(GL_TEXTURE_2D, page.texture);
         const std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     clear.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

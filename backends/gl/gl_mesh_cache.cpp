@@ -17,8 +17,9 @@ uint64_t Signature(const Mesh& mesh) {
     for (const Mesh::Part& part : mesh.parts) {
         const int kind = static_cast<int>(part.kind);
         h = Mix(h, &kind, sizeof kind);
-        const float values[10] = {part.center.x, part.center.y, part.center.z, part.size.x, part.size.y,
-                                  part.size.z, part.rotation.x, part.rotation.y, part.rotation.z, part.rotation.w};
+        const float values[10] = {part.center.x,   part.center.y,  part.center.z,   part.size.x,
+                                  part.size.y,     part.size.z,    part.rotation.x, part.rotation.y,
+                                  part.rotation.z, part.rotation.w};
         h = Mix(h, values, sizeof values);
     }
     return h;
@@ -38,7 +39,8 @@ void Upload(const Mesh& mesh, GpuMesh& out) {
         const auto single = Mesh::Composite(mesh.name, {part});
         const MeshGeometry one = single->BuildGeometry();
         const auto base = static_cast<uint32_t>(g.positions.size());
-        out.parts.push_back({static_cast<GLsizei>(g.indices.size()), static_cast<GLsizei>(one.indices.size())});
+        out.parts.push_back(
+            {static_cast<GLsizei>(g.indices.size()), static_cast<GLsizei>(one.indices.size())});
         g.positions.insert(g.positions.end(), one.positions.begin(), one.positions.end());
         g.normals.insert(g.normals.end(), one.normals.begin(), one.normals.end());
         g.uvs.insert(g.uvs.end(), one.uvs.begin(), one.uvs.end());
@@ -49,7 +51,8 @@ void Upload(const Mesh& mesh, GpuMesh& out) {
     for (size_t i = 0; i < g.positions.size(); ++i) {
         const Vector3 n = i < g.normals.size() ? g.normals[i] : Vector3{0, 1, 0};
         const Vector2 uv = i < g.uvs.size() ? g.uvs[i] : Vector2{};
-        vertices.insert(vertices.end(), {g.positions[i].x, g.positions[i].y, g.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+        vertices.insert(vertices.end(),
+                        {g.positions[i].x, g.positions[i].y, g.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
     }
     glGenVertexArrays(1, &out.vao);
     glGenBuffers(1, &out.vertexBuffer);

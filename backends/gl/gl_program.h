@@ -15,7 +15,8 @@ public:
     ~Program() { Release(); }
 
     // Compiles and links; false with `error` naming the stage and the driver's log.
-    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+               std::string& error);
     void Release();
     void Use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }

@@ -28,7 +28,7 @@ namespace td::gl {
 
 namespace {
 constexpr int kShadowMapSize = 2048;
-constexpr int kSceneSamples = 4;  // multisampling of the scene: smooth mesh edges
+constexpr int kSceneSamples = 4;      // multisampling of the scene: smooth mesh edges
 constexpr int64_t kSweepEvery = 300;  // frames between drops of unused GPU meshes and textures
 }  // namespace
 
@@ -87,7 +87,8 @@ void RendererState::PostPass(const PostParameters& p, int width, int height) {
 static std::string PostFragmentWithBloom() {
     std::string source = shaders::kPostFragment;
     const std::string off = "#define WITH_BLOOM 0";
-    if (const size_t at = source.find(off); at != std::string::npos) source.replace(at, off.size(), "#define WITH_BLOOM 1");
+    if (const size_t at = source.find(off); at != std::string::npos)
+        source.replace(at, off.size(), "#define WITH_BLOOM 1");
     return source;
 }
 
@@ -104,8 +105,8 @@ bool GlRenderer::Init(std::string& error) {
     if (s.ready) return true;
 #ifndef __EMSCRIPTEN__  // the browser's context is WebGL2, which the shaders are adapted to
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 or newer is needed (the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + ")";
+        error = "OpenGL 3.3 or newer is needed (the context offers " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
         return false;
     }
 #endif
@@ -125,9 +126,10 @@ bool GlRenderer::Init(std::string& error) {
     s.batch.Init();
     glGenVertexArrays(1, &s.emptyVao);
     FontAtlas* fonts = &s.fonts;
-    TextMetrics::SetAdvanceFunction([fonts](uint32_t codepoint, float size, bool bold, const FontAsset* font) {
-        return fonts->Advance(codepoint, size, bold, font);
-    });
+    TextMetrics::SetAdvanceFunction(
+        [fonts](uint32_t codepoint, float size, bool bold, const FontAsset* font) {
+            return fonts->Advance(codepoint, size, bold, font);
+        });
     s.ready = true;
     return true;
 }
@@ -137,7 +139,8 @@ void GlRenderer::Draw(int width, int height) {
     Draw(width, height, 0, 0, width, height, kBlack);
 }
 
-void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int targetHeight, const float bars[3]) {
+void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int targetHeight,
+                      const float bars[3]) {
     RendererState& s = *state_;
     World* world = World::CurrentOrNull();
     if (!s.ready || !world || width <= 0 || height <= 0) return;
@@ -209,8 +212,8 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     s.drewFrame = true;
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !s.loggedGlError) {
-        Log::Error("GlRenderer: OpenGL reported error 0x", std::hex, glError, std::dec, " while drawing frame ", frame,
-                   " (reported once)");
+        Log::Error("GlRenderer: OpenGL reported error 0x", std::hex, glError, std::dec,
+                   " while drawing frame ", frame, " (reported once)");
         s.loggedGlError = true;
     }
 
@@ -235,7 +238,8 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     // GL reads from the bottom row; the caller wants the top row first.
     for (int y = 0; y < h; ++y) {
         const uint8_t* from = rows.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
-        std::copy(from, from + static_cast<size_t>(w) * 4, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+        std::copy(from, from + static_cast<size_t>(w) * 4,
+                  pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
     }
     return pixels;
 }

@@ -56,7 +56,8 @@ void SetViewUniforms(const DrawList& list, const CameraView& camera, const Shado
         if (l.type != LightType::Directional && l.intensity > 0) locals.push_back(&l);
     }
     std::sort(locals.begin(), locals.end(), [&](const LightItem* a, const LightItem* b) {
-        return (a->position - camera.position).sqrMagnitude() < (b->position - camera.position).sqrMagnitude();
+        return (a->position - camera.position).sqrMagnitude() <
+               (b->position - camera.position).sqrMagnitude();
     });
     const int count = std::min<int>(static_cast<int>(locals.size()), shaders::kMaxLocalLights);
     float positions[16] = {}, colors[16] = {}, directions[12] = {};
@@ -115,14 +116,15 @@ bool Mirrors(const Matrix4x4& m) {
     return det < 0.f;
 }
 
-void ApplyMaterial(const MaterialState& s, Program& p, TextureCache& textures, bool receiveShadows, bool shadowsOn,
-                   int64_t frame) {
+void ApplyMaterial(const MaterialState& s, Program& p, TextureCache& textures, bool receiveShadows,
+                   bool shadowsOn, int64_t frame) {
     glUniform4f(p.Uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
     GLuint texture = s.texture ? textures.Get(*s.texture, frame) : 0;
     glUniform1i(p.Uniform("uHasTexture"), texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : textures.white());
-    glUniform4f(p.Uniform("uUvTransform"), s.uvTransform.x, s.uvTransform.y, s.uvTransform.z, s.uvTransform.w);
+    glUniform4f(p.Uniform("uUvTransform"), s.uvTransform.x, s.uvTransform.y, s.uvTransform.z,
+                s.uvTransform.w);
     glUniform1i(p.Uniform("uLit"), s.lit ? 1 : 0);
     SetColor3(p, "uEmission", s.emission);
     glUniform1f(p.Uniform("uGlossiness"), s.glossiness);
@@ -138,8 +140,10 @@ void ApplyMaterial(const MaterialState& s, Program& p, TextureCache& textures, b
         glDisable(GL_BLEND);
     }
     glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
-    if (s.cullBack) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (s.cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 UiVertex Vertex(Vector3 p, Vector2 uv, Color c) {
@@ -165,7 +169,8 @@ void DrawSky(const DrawList& list, const CameraView& camera, SceneTools& tools) 
     static std::vector<UiVertex> grid;  // room kept from frame to frame
     grid.clear();
     auto at = [&](int i, int j) {
-        const float x = -1.f + 2.f * static_cast<float>(i) / kColumns, y = -1.f + 2.f * static_cast<float>(j) / kRows;
+        const float x = -1.f + 2.f * static_cast<float>(i) / kColumns,
+                    y = -1.f + 2.f * static_cast<float>(j) / kRows;
         const Vector3 farPoint = inverse.MultiplyPoint({x, y, 1.f});
         const Vector3 nearPoint = inverse.MultiplyPoint({x, y, -1.f});
         const Vector3 dir = (farPoint - nearPoint).normalized();
@@ -212,14 +217,16 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
                     const float left = p.lifetime > 0 ? (p.lifetime - p.age) / p.lifetime : 1.f;
                     c.a *= std::clamp(left / 0.2f, 0.f, 1.f);
                     if (c.a <= 0.f || p.size <= 0.f) continue;
-                    spots.push_back({p.position, p.size, c, Vector3::Dot(p.position - camera.position, forward), paper,
+                    spots.push_back({p.position, p.size, c,
+                                     Vector3::Dot(p.position - camera.position, forward), paper,
                                      p.angle * Mathf::Deg2Rad, paper ? ps->paperAspect : 1.f});
                 }
             }
         },
         false);
     if (spots.empty()) return;
-    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.distance > b.distance; });
+    std::sort(spots.begin(), spots.end(),
+              [](const Spot& a, const Spot& b) { return a.distance > b.distance; });
     const Vector3 right = camera.rotation * Vector3::right(), up = camera.rotation * Vector3::up();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -254,8 +261,10 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
             r = across * (s.size * 0.5f * s.aspect);
             u = along * (s.size * 0.5f * tumble);
         }
-        const UiVertex a = Vertex(s.position - r - u, {0, 1}, s.color), b = Vertex(s.position - r + u, {0, 0}, s.color);
-        const UiVertex c = Vertex(s.position + r + u, {1, 0}, s.color), d = Vertex(s.position + r - u, {1, 1}, s.color);
+        const UiVertex a = Vertex(s.position - r - u, {0, 1}, s.color),
+                       b = Vertex(s.position - r + u, {0, 0}, s.color);
+        const UiVertex c = Vertex(s.position + r + u, {1, 0}, s.color),
+                       d = Vertex(s.position + r - u, {1, 1}, s.color);
         quads.insert(quads.end(), {a, b, c, a, c, d});
     }
     flush(runIsPaper);
@@ -264,10 +273,13 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
 
 }  // namespace
 
-void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tools, ViewportScale scale, int64_t frame) {
+void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tools, ViewportScale scale,
+                int64_t frame) {
     const Rect r = camera.pixelRect;
-    const int x = static_cast<int>(std::lround(r.x * scale.x)), y = static_cast<int>(std::lround(r.y * scale.y));
-    const int w = static_cast<int>(std::lround(r.width * scale.x)), h = static_cast<int>(std::lround(r.height * scale.y));
+    const int x = static_cast<int>(std::lround(r.x * scale.x)),
+              y = static_cast<int>(std::lround(r.y * scale.y));
+    const int w = static_cast<int>(std::lround(r.width * scale.x)),
+              h = static_cast<int>(std::lround(r.height * scale.y));
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -283,8 +295,11 @@ void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tool
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -319,8 +334,9 @@ void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tool
                 const Material* m = item.materials[std::min(part, slots - 1)];
                 ApplyMaterial(ReadMaterial(m), p, *tools.textures, item.receiveShadows, shadowsOn, frame);
                 const GpuMesh::Range& range = gpu->parts[part];
-                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
+                glDrawElements(
+                    GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
             }
         }
     }

@@ -27,6 +27,7 @@ struct ViewportScale {
     float x = 1, y = 1;  // framebuffer pixels per screen pixel
 };
 
-void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tools, ViewportScale scale, int64_t frame);
+void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tools, ViewportScale scale,
+                int64_t frame);
 
 }  // namespace td::gl

@@ -10,7 +10,8 @@ bool ShadowMap::Init(int size, std::string& error) {
     size_ = size;
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // WebGL2 takes no other type here
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);  // WebGL2 takes no other type here
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -45,7 +46,8 @@ bool ShadowMap::Render(const DrawList& list, const CameraView& camera, Program& 
     active_ = false;
     if (!framebuffer_ || list.sunIndex < 0) return false;
     const LightItem& sun = list.lights[static_cast<size_t>(list.sunIndex)];
-    if (sun.type != LightType::Directional || sun.shadows == LightShadows::None || sun.shadowStrength <= 0) return false;
+    if (sun.type != LightType::Directional || sun.shadows == LightShadows::None || sun.shadowStrength <= 0)
+        return false;
     const float distance = std::min(list.environment.shadowDistance, camera.farClip);
     if (distance <= camera.nearClip) return false;
 
@@ -57,8 +59,9 @@ bool ShadowMap::Render(const DrawList& list, const CameraView& camera, Program& 
     for (float x : {-1.f, 1.f}) {
         for (float y : {-1.f, 1.f}) {
             const Vector3 nearPoint = inverseProjection.MultiplyPoint({x, y, -1});
-            const Vector3 farPoint = !orthographic && nearPoint.z > 1e-5f ? nearPoint * (distance / nearPoint.z)
-                                                                          : Vector3{nearPoint.x, nearPoint.y, distance};
+            const Vector3 farPoint = !orthographic && nearPoint.z > 1e-5f
+                                         ? nearPoint * (distance / nearPoint.z)
+                                         : Vector3{nearPoint.x, nearPoint.y, distance};
             corners[n++] = camera.rotation * nearPoint + camera.position;
             corners[n++] = camera.rotation * farPoint + camera.position;
         }

@@ -24,7 +24,8 @@ public:
 
     // Draws the casters for `camera`; false (and no shadows this frame) without a sun that
     // casts shadows, or with a shadow distance of zero.
-    bool Render(const DrawList& list, const CameraView& camera, Program& program, MeshCache& meshes, int64_t frame);
+    bool Render(const DrawList& list, const CameraView& camera, Program& program, MeshCache& meshes,
+                int64_t frame);
 
     bool active() const { return active_; }
     GLuint texture() const { return depth_; }

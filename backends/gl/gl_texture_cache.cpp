@@ -38,10 +38,12 @@ void TextureCache::Init() {
 }
 
 GLuint TextureCache::Get(const Texture2D& texture, int64_t frame) {
-    const size_t bytes = static_cast<size_t>(std::max(texture.width, 0)) * static_cast<size_t>(std::max(texture.height, 0)) * 4;
+    const size_t bytes = static_cast<size_t>(std::max(texture.width, 0)) *
+                         static_cast<size_t>(std::max(texture.height, 0)) * 4;
     if (bytes == 0 || texture.pixels.size() < bytes) return 0;
     Entry& e = textures_[texture.GetInstanceID()];
-    if (e.id == 0 || e.width != texture.width || e.height != texture.height || e.data != texture.pixels.data()) {
+    if (e.id == 0 || e.width != texture.width || e.height != texture.height ||
+        e.data != texture.pixels.data()) {
         if (e.id) glDeleteTextures(1, &e.id);
         e.id = MakeTexture(texture.width, texture.height, texture.pixels.data(), true);
         e.width = texture.width;
@@ -54,7 +56,8 @@ GLuint TextureCache::Get(const Texture2D& texture, int64_t frame) {
 
 GLuint TextureCache::Get(const Sprite& sprite, int64_t frame) {
     const auto& pixels = sprite.pixels;
-    const size_t bytes = static_cast<size_t>(std::max(sprite.width, 0)) * static_cast<size_t>(std::max(sprite.height, 0)) * 4;
+    const size_t bytes =
+        static_cast<size_t>(std::max(sprite.width, 0)) * static_cast<size_t>(std::max(sprite.height, 0)) * 4;
     if (!pixels || bytes == 0 || pixels->size() < bytes) return white_;
     Entry& e = sprites_[pixels.get()];
     // The same address may now hold another buffer: the one remembered is gone.
@@ -73,7 +76,8 @@ GLuint TextureCache::Get(const Sprite& sprite, int64_t frame) {
 void TextureCache::Sweep(int64_t frame, int64_t unusedFrames) {
     auto sweep = [&](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
-            if (frame - it->second.lastUsed > unusedFrames || (it->second.data == nullptr && it->second.owner.expired())) {
+            if (frame - it->second.lastUsed > unusedFrames ||
+                (it->second.data == nullptr && it->second.owner.expired())) {
                 if (it->second.id) glDeleteTextures(1, &it->second.id);
                 it = map.erase(it);
             } else {

@@ -47,7 +47,8 @@ void UiBatch::SetTexture(GLuint texture) {
 }
 
 void UiBatch::SetClip(bool on, int x, int y, int width, int height) {
-    const bool same = on == clipOn_ && (!on || (clip_[0] == x && clip_[1] == y && clip_[2] == width && clip_[3] == height));
+    const bool same =
+        on == clipOn_ && (!on || (clip_[0] == x && clip_[1] == y && clip_[2] == width && clip_[3] == height));
     if (same) return;
     Flush();
     clipOn_ = on;
@@ -57,7 +58,9 @@ void UiBatch::SetClip(bool on, int x, int y, int width, int height) {
     clip_[3] = height;
 }
 
-void UiBatch::Add(const UiVertex* vertices, size_t count) { vertices_.insert(vertices_.end(), vertices, vertices + count); }
+void UiBatch::Add(const UiVertex* vertices, size_t count) {
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
 
 void UiBatch::Flush() {
     if (vertices_.empty()) return;

@@ -12,7 +12,9 @@ namespace {
 constexpr float kItalicSlant = 0.2f;     // ems of lean per em of height
 constexpr float kThickenedEdge = 0.42f;  // bold drawn from a regular face: a lower edge
 
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -49,14 +51,17 @@ void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, TextLayoutC
         const float lineSize = g.box.height / (TextMetrics::kLineHeight * spacing);
         const float ascent = fonts.ascent(*face), descent = fonts.descent(*face);
         const float top = g.box.yMax();
-        const float baseline = top - (g.box.height - (ascent + descent) * lineSize) * 0.5f - ascent * lineSize;
+        const float baseline =
+            top - (g.box.height - (ascent + descent) * lineSize) * 0.5f - ascent * lineSize;
         const float size = run.size;
         const float x0 = g.box.x + glyph.left * size, x1 = g.box.x + glyph.right * size;
         const float yTop = baseline + glyph.top * size, yBottom = baseline + glyph.bottom * size;
         const float lean = run.italic ? kItalicSlant : 0.f;
 
         Color base = drawColor;
-        if (run.colorTagged) base = {run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * drawColor.a};
+        if (run.colorTagged)
+            base = {run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b,
+                    run.color.a * drawColor.a};
         const Color corners[4] = {Times(base, gradient.bottomLeft), Times(base, gradient.topLeft),
                                   Times(base, gradient.topRight), Times(base, gradient.bottomRight)};
         const Vector3 local[4] = {{x0 + lean * (yBottom - baseline), yBottom, 0},

@@ -13,7 +13,9 @@ struct HiddenContext::Handles {
 
 HiddenContext::HiddenContext() : handles_(std::make_unique<Handles>()) {}
 
-HiddenContext::~HiddenContext() { Close(); }
+HiddenContext::~HiddenContext() {
+    Close();
+}
 
 bool HiddenContext::Open(int width, int height, std::string& error) {
     Close();
@@ -29,8 +31,9 @@ bool HiddenContext::Open(int width, int height, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    handles_->window = SDL_CreateWindow("tapdrive-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    handles_->window =
+        SDL_CreateWindow("tapdrive-offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!handles_->window) {
         error = std::string("SDL window: ") + SDL_GetError();
         Close();
@@ -54,6 +57,8 @@ void HiddenContext::Close() {
     *handles_ = Handles{};
 }
 
-bool HiddenContext::isOpen() const { return handles_ && handles_->context; }
+bool HiddenContext::isOpen() const {
+    return handles_ && handles_->context;
+}
 
 }  // namespace td::gl

@@ -8,18 +8,30 @@ namespace td::gl {
 
 uint32_t BlendFactor(int mode) {
     switch (mode) {
-        case 0: return GL_ZERO;
-        case 1: return GL_ONE;
-        case 2: return GL_DST_COLOR;
-        case 3: return GL_SRC_COLOR;
-        case 4: return GL_ONE_MINUS_DST_COLOR;
-        case 5: return GL_SRC_ALPHA;
-        case 6: return GL_ONE_MINUS_SRC_COLOR;
-        case 7: return GL_DST_ALPHA;
-        case 8: return GL_ONE_MINUS_DST_ALPHA;
-        case 9: return GL_SRC_ALPHA_SATURATE;
-        case 10: return GL_ONE_MINUS_SRC_ALPHA;
-        default: return GL_ONE;
+        case 0:
+            return GL_ZERO;
+        case 1:
+            return GL_ONE;
+        case 2:
+            return GL_DST_COLOR;
+        case 3:
+            return GL_SRC_COLOR;
+        case 4:
+            return GL_ONE_MINUS_DST_COLOR;
+        case 5:
+            return GL_SRC_ALPHA;
+        case 6:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case 7:
+            return GL_DST_ALPHA;
+        case 8:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case 9:
+            return GL_SRC_ALPHA_SATURATE;
+        case 10:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        default:
+            return GL_ONE;
     }
 }
 
@@ -28,8 +40,8 @@ MaterialState ReadMaterial(const Material* material) {
     // heap allocation per read).
     static const std::string kColor = "_Color", kEmission = "_EmissionColor", kGlossiness = "_Glossiness",
                              kMetallic = "_Metallic", kAlphaTest = "_ALPHATEST_ON", kCutoff = "_Cutoff",
-                             kPremultiply = "_ALPHAPREMULTIPLY_ON", kSrcBlend = "_SrcBlend", kDstBlend = "_DstBlend",
-                             kZWrite = "_ZWrite";
+                             kPremultiply = "_ALPHAPREMULTIPLY_ON", kSrcBlend = "_SrcBlend",
+                             kDstBlend = "_DstBlend", kZWrite = "_ZWrite";
     MaterialState s;
     if (!material) {
         s.color = {0.8f, 0.8f, 0.8f, 1.f};

@@ -6,7 +6,8 @@
 namespace td::gl {
 
 bool PostParameters::IsIdentity() const {
-    return exposure == 1 && contrast == 1 && saturation == 1 && filter == Color::white() && vignette <= 0 && bloom <= 0;
+    return exposure == 1 && contrast == 1 && saturation == 1 && filter == Color::white() && vignette <= 0 &&
+           bloom <= 0;
 }
 
 PostParameters PostFrom(const PostProcessSettings& s) {

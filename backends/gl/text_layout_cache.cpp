@@ -12,9 +12,9 @@ const TextLayoutCache::Laid& TextLayoutCache::For(const Text& text, Rect area, i
     e.used = frame;
     const FontAsset* font = text.font.get();
     if (e.made && e.text == text.text && e.fontSize == text.fontSize && e.color == text.color &&
-        e.fontStyle == text.fontStyle && e.richText == text.richText && e.area == area && e.alignment == text.alignment &&
-        e.wordWrapping == text.wordWrapping && e.overflow == text.overflow && e.lineSpacing == text.lineSpacing &&
-        e.font == font) {
+        e.fontStyle == text.fontStyle && e.richText == text.richText && e.area == area &&
+        e.alignment == text.alignment && e.wordWrapping == text.wordWrapping && e.overflow == text.overflow &&
+        e.lineSpacing == text.lineSpacing && e.font == font) {
         return e.laid;
     }
     e.text = text.text;
@@ -39,7 +39,8 @@ void TextLayoutCache::Sweep(int64_t frame) {
     if (frame - lastSweep_ < kKeepFrames && frame >= lastSweep_) return;
     lastSweep_ = frame;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        it = frame - it->second.used > kKeepFrames || it->second.used > frame ? entries_.erase(it) : std::next(it);
+        it = frame - it->second.used > kKeepFrames || it->second.used > frame ? entries_.erase(it)
+                                                                              : std::next(it);
     }
 }
 

@@ -64,14 +64,17 @@ void Sliced(const Image& image, const Frame& f, std::vector<ImageVertex>& out) {
     }
     const float px[4] = {0, w > 0 ? left / w : 0, w > 0 ? 1 - right / w : 1, 1};
     const float py[4] = {0, h > 0 ? bottom / h : 0, h > 0 ? 1 - top / h : 1, 1};
-    const float sx[4] = {0, size.x > 0 ? s.border.x / size.x : 0, size.x > 0 ? 1 - s.border.z / size.x : 1, 1};
-    const float sy[4] = {0, size.y > 0 ? s.border.y / size.y : 0, size.y > 0 ? 1 - s.border.w / size.y : 1, 1};
+    const float sx[4] = {0, size.x > 0 ? s.border.x / size.x : 0, size.x > 0 ? 1 - s.border.z / size.x : 1,
+                         1};
+    const float sy[4] = {0, size.y > 0 ? s.border.y / size.y : 0, size.y > 0 ? 1 - s.border.w / size.y : 1,
+                         1};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !image.fillCenter) continue;
             if (px[i + 1] <= px[i] || py[j + 1] <= py[j]) continue;
             // Each cell maps its own part of the picture.
-            const Frame cell{{f.area.x + px[i] * w, f.area.y + py[j] * h, (px[i + 1] - px[i]) * w, (py[j + 1] - py[j]) * h},
+            const Frame cell{{f.area.x + px[i] * w, f.area.y + py[j] * h, (px[i + 1] - px[i]) * w,
+                              (py[j + 1] - py[j]) * h},
                              {f.source.x + sx[i] * f.source.width, f.source.y + sy[j] * f.source.height,
                               (sx[i + 1] - sx[i]) * f.source.width, (sy[j + 1] - sy[j]) * f.source.height}};
             Quad(cell, 0, 0, 1, 1, out);
@@ -144,12 +147,16 @@ void Filled(const Image& image, const Frame& f, std::vector<ImageVertex>& out) {
     const float deg = Mathf::Deg2Rad;
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            if (origin == 1) Quad(f, 1 - amount, 0, 1, 1, out);
-            else Quad(f, 0, 0, amount, 1, out);
+            if (origin == 1)
+                Quad(f, 1 - amount, 0, 1, 1, out);
+            else
+                Quad(f, 0, 0, amount, 1, out);
             return;
         case FillMethod::Vertical:
-            if (origin == 1) Quad(f, 0, 1 - amount, 1, 1, out);
-            else Quad(f, 0, 0, 1, amount, out);
+            if (origin == 1)
+                Quad(f, 0, 1 - amount, 1, 1, out);
+            else
+                Quad(f, 0, 0, 1, amount, out);
             return;
         case FillMethod::Radial90: {
             // Origins: bottom-left, top-left, top-right, bottom-right corners.
@@ -191,20 +198,29 @@ void BuildImageGeometry(const Image& image, Rect rect, std::vector<ImageVertex>&
         area = FitAspect(rect, sprite->size(), rt ? rt->pivot : Vector2{0.5f, 0.5f});
     }
     const Frame frame{area, SourceRect(sprite)};
-    const bool bordered = hasPicture && (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 ||
-                                         sprite->border.w > 0);
+    const bool bordered = hasPicture && (sprite->border.x > 0 || sprite->border.y > 0 ||
+                                         sprite->border.z > 0 || sprite->border.w > 0);
     switch (image.type) {
-        case ImageType::Simple: Quad(frame, 0, 0, 1, 1, out); return;
+        case ImageType::Simple:
+            Quad(frame, 0, 0, 1, 1, out);
+            return;
         case ImageType::Sliced:
-            if (bordered) Sliced(image, frame, out);
-            else Quad(frame, 0, 0, 1, 1, out);
+            if (bordered)
+                Sliced(image, frame, out);
+            else
+                Quad(frame, 0, 0, 1, 1, out);
             return;
         case ImageType::Tiled:
-            if (bordered) Sliced(image, frame, out);
-            else if (hasPicture) Tiled(image, frame, out);
-            else Quad(frame, 0, 0, 1, 1, out);
+            if (bordered)
+                Sliced(image, frame, out);
+            else if (hasPicture)
+                Tiled(image, frame, out);
+            else
+                Quad(frame, 0, 0, 1, 1, out);
             return;
-        case ImageType::Filled: Filled(image, frame, out); return;
+        case ImageType::Filled:
+            Filled(image, frame, out);
+            return;
     }
 }
 

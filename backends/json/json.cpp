@@ -36,11 +36,14 @@ std::size_t FindTooDeep(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > Json::MaxDepth) return i;
         } else if (c == ']' || c == '}') {
@@ -77,7 +80,8 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(Json::MakeArray(), false); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         error = CleanMessage(ex.what(), position);
         return false;
     }
@@ -110,8 +114,10 @@ private:
             return;
         }
         const auto [at, added] = parent.index.try_emplace(key, parent.members.size());
-        if (added) parent.members.emplace_back(std::move(key), std::move(value));
-        else parent.members[at->second].second = std::move(value);
+        if (added)
+            parent.members.emplace_back(std::move(key), std::move(value));
+        else
+            parent.members[at->second].second = std::move(value);
     }
     bool Add(Json value) {
         Place(std::move(pendingKey), std::move(value));
@@ -227,16 +233,21 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
 }
 
 std::string Json::Dump(int indent) const {
-    return ToLibrary(*this).dump(indent < 0 ? -1 : indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return ToLibrary(*this).dump(indent < 0 ? -1 : indent, ' ', false,
+                                 nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool Json::IsInteger() const {
     return IsNumber() && std::trunc(std::get<double>(data)) == std::get<double>(data);
 }
 
-bool Json::AsBool(bool def) const { return IsBool() ? std::get<bool>(data) : def; }
+bool Json::AsBool(bool def) const {
+    return IsBool() ? std::get<bool>(data) : def;
+}
 
-double Json::AsNumber(double def) const { return IsNumber() ? std::get<double>(data) : def; }
+double Json::AsNumber(double def) const {
+    return IsNumber() ? std::get<double>(data) : def;
+}
 
 std::int64_t Json::AsInt(std::int64_t def) const {
     if (!IsNumber()) return def;
@@ -298,9 +309,13 @@ const Json& Json::At(std::size_t index) const {
     return NullValue();
 }
 
-const Json::Array& Json::Items() const { return IsArray() ? std::get<Array>(data) : EmptyArray(); }
+const Json::Array& Json::Items() const {
+    return IsArray() ? std::get<Array>(data) : EmptyArray();
+}
 
-const Json::Object& Json::Members() const { return IsObject() ? std::get<Object>(data) : EmptyObject(); }
+const Json::Object& Json::Members() const {
+    return IsObject() ? std::get<Object>(data) : EmptyObject();
+}
 
 Json& Json::Set(std::string key, Json value) {
     if (!IsObject()) data = Object();

@@ -20,7 +20,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     want.callback = &SdlAudioOutput::Callback;
     want.userdata = output.get();
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         error = std::string("no sound device: ") + SDL_GetError();
         return nullptr;  // the destructor closes nothing and quits the subsystem
@@ -41,7 +42,9 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last part of SDL to go
 }
 
-int SdlAudioOutput::deviceRate() const { return mixer_.deviceRate(); }
+int SdlAudioOutput::deviceRate() const {
+    return mixer_.deviceRate();
+}
 
 std::size_t SdlAudioOutput::VoiceCount() const {
     SDL_LockAudioDevice(device_);

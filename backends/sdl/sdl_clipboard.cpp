@@ -10,7 +10,8 @@ void SdlClipboard::SetText(std::string_view text) {
     fallback_ = std::string(text);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (SDL_SetClipboardText(fallback_.c_str()) != 0) {
-        Log::Error("Clipboard: the system clipboard refused the text (", SDL_GetError(), "); kept in the game");
+        Log::Error("Clipboard: the system clipboard refused the text (", SDL_GetError(),
+                   "); kept in the game");
     }
 }
 

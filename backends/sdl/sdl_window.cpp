@@ -28,8 +28,8 @@ struct SdlWindow::Impl {
 };
 
 GameArea GameAreaOf(int width, int height) {
-    constexpr float kWidest = 3.f / 4.f;    // a tablet held upright
-    constexpr float kColumn = 9.f / 16.f;   // a phone, in a landscape window
+    constexpr float kWidest = 3.f / 4.f;   // a tablet held upright
+    constexpr float kColumn = 9.f / 16.f;  // a phone, in a landscape window
     GameArea area{0, 0, width, height};
     if (width <= 0 || height <= 0) return area;
     if (static_cast<float>(width) <= static_cast<float>(height) * kWidest) return area;
@@ -53,10 +53,11 @@ std::string WindowlessProblem(const char* driver) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string where;
     if (display && *display) where += std::string("$DISPLAY is \"") + display + "\"";
-    if (wayland && *wayland) where += std::string(where.empty() ? "" : ", ") + "$WAYLAND_DISPLAY is \"" + wayland + "\"";
+    if (wayland && *wayland)
+        where += std::string(where.empty() ? "" : ", ") + "$WAYLAND_DISPLAY is \"" + wayland + "\"";
     if (driver == nullptr) return "no display (" + where + " but no display server answers there)";
-    return "no display (" + where + " but no display server answers; SDL's only video driver here, \"" + driver +
-           "\", shows no window)";
+    return "no display (" + where + " but no display server answers; SDL's only video driver here, \"" +
+           driver + "\", shows no window)";
 }
 
 // With only an X display named, SDL is kept to X: trying Wayland there only prints the Wayland
@@ -97,14 +98,16 @@ std::string SdlWindow::DisplayProblem() {
         const char* value = std::getenv(name);
         return value == nullptr || *value == '\0';
     };
-    if (empty("DISPLAY") && empty("WAYLAND_DISPLAY")) return "no display ($DISPLAY and $WAYLAND_DISPLAY are empty)";
+    if (empty("DISPLAY") && empty("WAYLAND_DISPLAY"))
+        return "no display ($DISPLAY and $WAYLAND_DISPLAY are empty)";
     // A display is named: ask SDL whether it can reach one, rather than let it fall back to a
     // driver that runs the game invisibly.
     PreferTheNamedDisplay();
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasUp && !StartVideo()) return WindowlessProblem(nullptr);
     std::string problem;
-    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNoWindow(driver)) problem = WindowlessProblem(driver);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNoWindow(driver))
+        problem = WindowlessProblem(driver);
     if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return problem;
 }
@@ -159,7 +162,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow(std::move(impl)));
     float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->impl_->window), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->impl_->window), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
         Screen::SetDpi(dpi);
     } else {
         Screen::SetDpi(96.f);
@@ -230,12 +234,20 @@ void SdlWindow::ScreenToWindow(float screenX, float screenY, int& x, int& y) con
     impl_->input.ToWindow({screenX, screenY}, x, y);
 }
 
-unsigned SdlWindow::windowId() const { return SDL_GetWindowID(impl_->window); }
+unsigned SdlWindow::windowId() const {
+    return SDL_GetWindowID(impl_->window);
+}
 
-void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+}
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
-bool SdlWindow::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
+bool SdlWindow::vsync() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
 
 }  // namespace td::sdl

@@ -36,8 +36,10 @@ void VoiceMixer::Apply(const AudioEvent& event) {
             return;
         case AudioEventKind::End:
             if (Voice* v = Find(event.voice)) {
-                if (v->loop) Remove(event.voice);
-                else v->ending = true;
+                if (v->loop)
+                    Remove(event.voice);
+                else
+                    v->ending = true;
             }
             return;
         case AudioEventKind::Pause:
@@ -49,7 +51,8 @@ void VoiceMixer::Apply(const AudioEvent& event) {
                 v->targetVolume = event.volume;
                 v->targetPitch = event.pitch;
                 const double wanted = static_cast<double>(event.time) * v->clip->frequency;
-                if (std::abs(wanted - v->position) > kSeekTolerance * v->clip->frequency) v->position = wanted;
+                if (std::abs(wanted - v->position) > kSeekTolerance * v->clip->frequency)
+                    v->position = wanted;
             }
             return;
     }
@@ -103,7 +106,8 @@ void VoiceMixer::Mix(float* out, int frames) {
     // Soft limiter: many overlapping payout ticks must not wrap around into noise.
     for (int i = 0; i < 2 * frames; ++i) {
         const float x = out[i] * masterGain;
-        out[i] = std::abs(x) <= 0.5f ? x : std::copysign(0.5f + 0.5f * std::tanh((std::abs(x) - 0.5f) * 2.f), x);
+        out[i] =
+            std::abs(x) <= 0.5f ? x : std::copysign(0.5f + 0.5f * std::tanh((std::abs(x) - 0.5f) * 2.f), x);
     }
 }
 

@@ -31,7 +31,8 @@ constexpr int kTypeText = 2;
 // float is stored as REAL (a double holds every float exactly); NaN, which SQLite stores as
 // NULL, reads back as NaN.
 constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB) "
+    "WITHOUT ROWID";
 
 constexpr const char* kQueries[] = {
     "SELECT type, value FROM prefs WHERE key = ?1",

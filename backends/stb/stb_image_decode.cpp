@@ -14,7 +14,8 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& encoded, std::string* erro
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
         return false;

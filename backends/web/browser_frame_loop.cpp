@@ -4,6 +4,9 @@
 
 #include "engine/core/world.h"
 
+// The EM_ASM blocks below are JavaScript, which the C++ formatter would break ("!==" into "!= =").
+// clang-format off
+
 namespace td::web {
 namespace {
 
@@ -34,3 +37,4 @@ void HandFramesToBrowser(World& world) {
 }
 
 }  // namespace td::web
+// clang-format on

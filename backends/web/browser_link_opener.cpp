@@ -6,6 +6,9 @@
 
 #include "platform/log.h"
 
+// The EM_ASM blocks below are JavaScript, which the C++ formatter would break ("!==" into "!= =").
+// clang-format off
+
 namespace td::web {
 
 bool BrowserLinkOpener::OpenUrl(std::string_view url) {
@@ -22,3 +25,4 @@ bool BrowserLinkOpener::OpenUrl(std::string_view url) {
 }
 
 }  // namespace td::web
+// clang-format on

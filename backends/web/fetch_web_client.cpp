@@ -28,21 +28,26 @@ void Answer(emscripten_fetch_t* fetch, bool transferred) {
     if (request == nullptr) return;  // cancelled
     WebResponse& r = request->response;
     r.status = fetch->status;
-    if (fetch->data != nullptr && fetch->numBytes > 0) r.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+    if (fetch->data != nullptr && fetch->numBytes > 0)
+        r.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
     r.succeeded = transferred && r.status >= 200 && r.status < 300;
     if (!r.succeeded) {
         r.timedOut = r.status == 0 && emscripten_get_now() - request->startMs >= request->timeoutMs;
         r.error = r.status != 0 ? "HTTP status " + std::to_string(r.status)
-                  : r.timedOut   ? "timed out"
-                                 : "no connection";
+                  : r.timedOut  ? "timed out"
+                                : "no connection";
     }
     request->answered = true;
     request->fetch = nullptr;
     emscripten_fetch_close(fetch);
 }
 
-void OnSuccess(emscripten_fetch_t* fetch) { Answer(fetch, true); }
-void OnError(emscripten_fetch_t* fetch) { Answer(fetch, false); }
+void OnSuccess(emscripten_fetch_t* fetch) {
+    Answer(fetch, true);
+}
+void OnError(emscripten_fetch_t* fetch) {
+    Answer(fetch, false);
+}
 
 void Drop(FetchWebClient::Request& request) {
     if (request.fetch == nullptr) return;
@@ -59,7 +64,8 @@ FetchWebClient::~FetchWebClient() {
     for (auto& [id, request] : requests_) Drop(*request);
 }
 
-WebService::RequestId FetchWebClient::Get(std::string_view url, std::chrono::milliseconds timeout, Callback onDone) {
+WebService::RequestId FetchWebClient::Get(std::string_view url, std::chrono::milliseconds timeout,
+                                          Callback onDone) {
     const RequestId id = next_++;
     auto request = std::make_unique<Request>();
     request->onDone = std::move(onDone);

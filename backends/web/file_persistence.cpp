@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+// The EM_ASM blocks below are JavaScript, which the C++ formatter would break ("!==" into "!= =").
+// clang-format off
+
 namespace td::web {
 
 void PersistFiles() {
@@ -11,3 +14,4 @@ void PersistFiles() {
 }
 
 }  // namespace td::web
+// clang-format on

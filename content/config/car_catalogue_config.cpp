@@ -44,8 +44,10 @@ public:
             return 0;
         }
         const double n = v.AsNumber();
-        if (n < min) Fail(path, Describe(v) + " is below " + std::to_string(min));
-        else if (n > max) Fail(path, Describe(v) + " is above " + std::to_string(max));
+        if (n < min)
+            Fail(path, Describe(v) + " is below " + std::to_string(min));
+        else if (n > max)
+            Fail(path, Describe(v) + " is above " + std::to_string(max));
         return n < min || n > max ? 0 : static_cast<int32_t>(n);
     }
 
@@ -78,8 +80,10 @@ public:
     std::vector<int32_t> Prices(std::string_view key, size_t min, size_t max) {
         const Json* v = entry_.Find(key);
         if (!v || !v->IsArray() || v->Size() < min || v->Size() > max) {
-            const std::string count = min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
-            Fail(key, (v ? Describe(*v) + " is not" : std::string("missing: expected")) + " a list of " + count + " prices");
+            const std::string count =
+                min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
+            Fail(key, (v ? Describe(*v) + " is not" : std::string("missing: expected")) + " a list of " +
+                          count + " prices");
             return {};
         }
         std::vector<int32_t> prices;
@@ -116,8 +120,10 @@ std::optional<UnlockType> ParseUnlockType(const std::string& text) {
 void ReadEntry(EntryReader& in, CarRecord& car) {
     const Json& e = in.entry();
     car.name = in.Text(e, "name", "name");
-    if (const auto type = ParsePriceType(in.Text(e, "priceType", "priceType"))) car.priceType = *type;
-    else if (!in.failed()) in.Fail("priceType", Describe(*e.Find("priceType")) + " is not Coins, Videos or Vip");
+    if (const auto type = ParsePriceType(in.Text(e, "priceType", "priceType")))
+        car.priceType = *type;
+    else if (!in.failed())
+        in.Fail("priceType", Describe(*e.Find("priceType")) + " is not Coins, Videos or Vip");
     car.coins_required = in.Int("coins_required", 0, kMaxPrice);
     car.NewCoins_required = in.Int("NewCoins_required", 0, kMaxPrice);
     car.videos_required = in.Int("videos_required", 0, kMaxVideos);
@@ -126,10 +132,13 @@ void ReadEntry(EntryReader& in, CarRecord& car) {
     if (const Json* shop = in.Object("shop")) {
         car.veheicleName = in.Text(*shop, "veheicleName", "shop.veheicleName");
         if (!in.failed() && !IsValidVehicleName(car.veheicleName))
-            in.Fail("shop.veheicleName", "\"" + car.veheicleName + "\" is not \"Vehicle\", a capital letter and letters only");
+            in.Fail("shop.veheicleName",
+                    "\"" + car.veheicleName + "\" is not \"Vehicle\", a capital letter and letters only");
         const std::string lock = in.Text(*shop, "uLock", "shop.uLock");
-        if (const auto type = ParseUnlockType(lock)) car.uLock = *type;
-        else if (!in.failed()) in.Fail("shop.uLock", "\"" + lock + "\" is not coins, add or achivement");
+        if (const auto type = ParseUnlockType(lock))
+            car.uLock = *type;
+        else if (!in.failed())
+            in.Fail("shop.uLock", "\"" + lock + "\" is not coins, add or achivement");
         car.price = in.IntIn(*shop, "price", "shop.price", 0, kMaxPrice);
         car.unlockedFlag = in.Bool(*shop, "unlockedFlag", "shop.unlockedFlag", false);
     }
@@ -182,7 +191,8 @@ CarCatalogue ReadCarCatalogue(const Json* document, const std::string& file, std
             const std::string& a = other.veheicleName;
             const std::string& b = car.veheicleName;
             if (a.compare(0, b.size(), b) == 0 || b.compare(0, a.size(), a) == 0)
-                in.Fail("shop.veheicleName", "\"" + b + "\" and car " + std::to_string(other.id) + "'s \"" + a +
+                in.Fail("shop.veheicleName", "\"" + b + "\" and car " + std::to_string(other.id) + "'s \"" +
+                                                 a +
                                                  "\" would share stored keys (one begins with the other)");
         }
         if (in.failed()) return {};

@@ -22,12 +22,16 @@ std::shared_ptr<const Json> LoadConfigDocument(const std::string& resourcePath) 
     return document;
 }
 
-std::string Describe(const Json& value) { return value.Dump(); }
+std::string Describe(const Json& value) {
+    return value.Dump();
+}
 
 ConfigReader::ConfigReader(std::string file, const Json* document)
     : file_(std::move(file)), document_(document && document->IsObject() ? document : nullptr) {}
 
-const Json* ConfigReader::Find(std::string_view key) const { return document_ ? document_->Find(key) : nullptr; }
+const Json* ConfigReader::Find(std::string_view key) const {
+    return document_ ? document_->Find(key) : nullptr;
+}
 
 void ConfigReader::Error(std::string_view key, const std::string& message) const {
     Log::Error(file_, ": ", key, ": ", message);
@@ -53,7 +57,8 @@ int32_t ConfigReader::Int(std::string_view key, int32_t fallback, int32_t min, i
     }
     const double number = value->AsNumber();
     if (number < min || number > max) {
-        Error(key, Describe(*value) + " is outside " + std::to_string(min) + ".." + std::to_string(max) + use);
+        Error(key,
+              Describe(*value) + " is outside " + std::to_string(min) + ".." + std::to_string(max) + use);
         return fallback;
     }
     return static_cast<int32_t>(number);
@@ -69,7 +74,8 @@ float ConfigReader::Float(std::string_view key, float fallback, float min, float
     }
     const double number = value->AsNumber();
     if (number < min || number > max) {
-        Error(key, Describe(*value) + " is outside " + Describe(Json(min)) + ".." + Describe(Json(max)) + use);
+        Error(key,
+              Describe(*value) + " is outside " + Describe(Json(min)) + ".." + Describe(Json(max)) + use);
         return fallback;
     }
     return static_cast<float>(number);

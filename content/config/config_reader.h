@@ -34,8 +34,8 @@ public:
     int32_t Int(std::string_view key, int32_t fallback, int32_t min, int32_t max) const;
     float Float(std::string_view key, float fallback, float min, float max) const;
     // A text; `valid` (when given) tells whether the text is acceptable.
-    std::string Text(std::string_view key, const std::string& fallback, bool (*valid)(const std::string&) = nullptr,
-                     std::string_view expected = {}) const;
+    std::string Text(std::string_view key, const std::string& fallback,
+                     bool (*valid)(const std::string&) = nullptr, std::string_view expected = {}) const;
 
     // Logs every member whose key is not in `known`.
     void ReportUnknownKeys(std::initializer_list<std::string_view> known) const;

@@ -42,11 +42,13 @@ GameSettings ReadGameSettings(const Json* document, const std::string& file) {
     in.ReportUnknownKeys({"storePageAddress", "applicationIdentifier", "connectivityProbeAddress"});
     const GameSettings fresh;
     GameSettings s;
-    s.storePageAddress = in.Text("storePageAddress", fresh.storePageAddress, IsWebAddress, "an http or https address");
-    s.applicationIdentifier = in.Text("applicationIdentifier", fresh.applicationIdentifier, IsApplicationIdentifier,
-                                      "an application identifier like com.example.game");
-    s.connectivityProbeAddress =
-        in.Text("connectivityProbeAddress", fresh.connectivityProbeAddress, IsWebAddress, "an http or https address");
+    s.storePageAddress =
+        in.Text("storePageAddress", fresh.storePageAddress, IsWebAddress, "an http or https address");
+    s.applicationIdentifier =
+        in.Text("applicationIdentifier", fresh.applicationIdentifier, IsApplicationIdentifier,
+                "an application identifier like com.example.game");
+    s.connectivityProbeAddress = in.Text("connectivityProbeAddress", fresh.connectivityProbeAddress,
+                                         IsWebAddress, "an http or https address");
     return s;
 }
 

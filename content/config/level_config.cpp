@@ -30,7 +30,8 @@ std::optional<std::vector<int32_t>> ReadIds(const ConfigReader& in, const char* 
         }
         const double id = entry.AsNumber();
         if (id < 1 || id > maxLevels) {
-            in.Error(where, Describe(entry) + " names no level 1.." + std::to_string(maxLevels) + "; " + refusal);
+            in.Error(where,
+                     Describe(entry) + " names no level 1.." + std::to_string(maxLevels) + "; " + refusal);
             return std::nullopt;
         }
         ids.push_back(static_cast<int32_t>(id));
@@ -52,11 +53,12 @@ LevelConfig ReadLevelConfig(const Json* document, const std::string& file) {
     in.ReportUnknownKeys({"maxLevels", "levelSequence", "excludeLevels"});
     const int32_t maxLevels = in.Int("maxLevels", DefaultMaxLevels, 1, kMaxLevelsLimit);
     LevelConfig config = DefaultLevelConfig(maxLevels);
-    const std::string plainOrder = "the play order is refused and the plain order 1.." + std::to_string(maxLevels) +
-                                   " is played";
+    const std::string plainOrder =
+        "the play order is refused and the plain order 1.." + std::to_string(maxLevels) + " is played";
 
     if (const Json* list = in.Find("levelSequence")) {
-        std::optional<std::vector<int32_t>> ids = ReadIds(in, "levelSequence", *list, maxLevels, plainOrder.c_str());
+        std::optional<std::vector<int32_t>> ids =
+            ReadIds(in, "levelSequence", *list, maxLevels, plainOrder.c_str());
         if (ids && ids->size() < static_cast<size_t>(maxLevels)) {
             in.Error("levelSequence", "holds " + std::to_string(ids->size()) + " entries for " +
                                           std::to_string(maxLevels) + " positions; " + plainOrder);
@@ -64,7 +66,8 @@ LevelConfig ReadLevelConfig(const Json* document, const std::string& file) {
         }
         if (ids) {
             if (ids->size() > static_cast<size_t>(maxLevels)) {
-                Log::Info(file, ": levelSequence: entries after position ", maxLevels - 1, " are never played");
+                Log::Info(file, ": levelSequence: entries after position ", maxLevels - 1,
+                          " are never played");
             }
             config.levelSequence = std::move(*ids);
         } else {
@@ -73,7 +76,8 @@ LevelConfig ReadLevelConfig(const Json* document, const std::string& file) {
         }
     }
     if (const Json* list = in.Find("excludeLevels")) {
-        if (auto ids = ReadIds(in, "excludeLevels", *list, maxLevels, "the list is refused and no level is excluded")) {
+        if (auto ids = ReadIds(in, "excludeLevels", *list, maxLevels,
+                               "the list is refused and no level is excluded")) {
             config.excludeLevels = std::move(*ids);
         }
     }

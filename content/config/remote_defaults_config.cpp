@@ -11,29 +11,37 @@ namespace {
 
 Json TableValue(const RemoteDefault& entry) {
     switch (entry.type) {
-        case RemoteValueType::Boolean: return Json(entry.boolValue);
-        case RemoteValueType::Integer: return Json(entry.intValue);
-        case RemoteValueType::Text: return Json(entry.textValue);
+        case RemoteValueType::Boolean:
+            return Json(entry.boolValue);
+        case RemoteValueType::Integer:
+            return Json(entry.intValue);
+        case RemoteValueType::Text:
+            return Json(entry.textValue);
     }
     return Json();
 }
 
 bool SameKind(const RemoteDefault& entry, const Json& value) {
     switch (entry.type) {
-        case RemoteValueType::Boolean: return value.IsBool();
+        case RemoteValueType::Boolean:
+            return value.IsBool();
         case RemoteValueType::Integer:
             return value.IsNumber() && value.IsInteger() && value.AsNumber() >= INT32_MIN &&
                    value.AsNumber() <= INT32_MAX;
-        case RemoteValueType::Text: return value.IsString();
+        case RemoteValueType::Text:
+            return value.IsString();
     }
     return false;
 }
 
 const char* KindName(RemoteValueType type) {
     switch (type) {
-        case RemoteValueType::Boolean: return "true or false";
-        case RemoteValueType::Integer: return "a whole number";
-        case RemoteValueType::Text: return "a text";
+        case RemoteValueType::Boolean:
+            return "true or false";
+        case RemoteValueType::Integer:
+            return "a whole number";
+        case RemoteValueType::Text:
+            return "a text";
     }
     return "?";
 }
@@ -47,7 +55,9 @@ const RemoteDefault* Entry(std::string_view key) {
 
 }  // namespace
 
-Json BuiltInRemoteDefaults() { return ReadRemoteDefaults(nullptr, {}); }
+Json BuiltInRemoteDefaults() {
+    return ReadRemoteDefaults(nullptr, {});
+}
 
 Json ReadRemoteDefaults(const Json* document, const std::string& file) {
     const ConfigReader in(file, document);
@@ -65,7 +75,8 @@ Json ReadRemoteDefaults(const Json* document, const std::string& file) {
         const Json builtIn = TableValue(entry);
         const Json* given = in.Find(entry.key);
         if (given && !SameKind(entry, *given)) {
-            in.Error(entry.key, Describe(*given) + " is not " + KindName(entry.type) + "; using " + Describe(builtIn));
+            in.Error(entry.key,
+                     Describe(*given) + " is not " + KindName(entry.type) + "; using " + Describe(builtIn));
             given = nullptr;
         }
         table.Set(std::string(entry.key), given ? *given : builtIn);

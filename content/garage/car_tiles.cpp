@@ -51,7 +51,9 @@ Car* BuildTile(Transform* panel, const CarRecord& record, const CarModel* model,
 
 }  // namespace
 
-std::string CarTileName(int id) { return "CarTile" + std::to_string(id); }
+std::string CarTileName(int id) {
+    return "CarTile" + std::to_string(id);
+}
 
 CarSelection* BuildCarPanel(GarageParts& parts) {
     GameObject* panel = MakeGroup(kCarsPanelName, parts.panelArea);

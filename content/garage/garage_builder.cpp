@@ -59,9 +59,10 @@ void BuildSharedControls(SelectionUI& hub, Transform* area) {
     hub.unlockBtn_video = video;
     hub.unlockBtn_Txt = video->transform()->Find("Label")->GetComponent<Text>();
 
-    Text* noCoins = MakeLabel("noCoinsTxt", area, "NOT ENOUGH CASH", TypeSize::Body, Palette::Pink, {0, y + 110}, {900, 80});
-    Text* noAds = MakeLabel("noAdsTxt", area, "NO VIDEO AVAILABLE, TRY AGAIN SOON", TypeSize::Small, Palette::Pink,
-                            {0, y + 110}, {900, 80});
+    Text* noCoins = MakeLabel("noCoinsTxt", area, "NOT ENOUGH CASH", TypeSize::Body, Palette::Pink,
+                              {0, y + 110}, {900, 80});
+    Text* noAds = MakeLabel("noAdsTxt", area, "NO VIDEO AVAILABLE, TRY AGAIN SOON", TypeSize::Small,
+                            Palette::Pink, {0, y + 110}, {900, 80});
     for (Text* notice : {noCoins, noAds}) {
         notice->font = OutlinedFont();
         notice->gameObject()->SetActive(false);
@@ -76,8 +77,8 @@ void BuildTopBar(SelectionUI& hub, Transform* safe) {
     GameObject* bar = MakePanel("TopBar", safe, Palette::NightShade, {0, 0}, {1080, Edge::BarHeight});
     PinAcross(bar, Anchor::Top, Edge::Margin, Edge::BarInset, Edge::BarHeight);
     Transform* b = bar->transform();
-    Button* back = MakeButton(kGarageBackButtonName, b, "BACK", Palette::Sky, {0, 0}, {220, Edge::BarHeight - 20},
-                              TypeSize::Body);
+    Button* back = MakeButton(kGarageBackButtonName, b, "BACK", Palette::Sky, {0, 0},
+                              {220, Edge::BarHeight - 20}, TypeSize::Body);
     Pin(back, Anchor::Left, {10, 0});
     back->onClick.AddPersistent<SelectionUI>(&hub, "HideUI", [](SelectionUI& h) { h.HideUI(true); });
     back->onClick.Bind(&hub, "BackToGame", &SelectionUI::BackToGame);
@@ -86,18 +87,20 @@ void BuildTopBar(SelectionUI& hub, Transform* safe) {
     GameObject* cash = MakePanel("GarageCashFrame", b, Palette::Gold, {0, 0}, {360, Edge::BarHeight - 20});
     Pin(cash, Anchor::Right, {-10, 0});
     MakeLabel("CashSign", cash->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {70, 90});
-    hub.cashTxt = MakeLabel("garageCashTxt", cash->transform(), "0", TypeSize::Body, Palette::Ink, {30, 0}, {260, 100},
-                            TextAlignment::Right);
+    hub.cashTxt = MakeLabel("garageCashTxt", cash->transform(), "0", TypeSize::Body, Palette::Ink, {30, 0},
+                            {260, 100}, TextAlignment::Right);
 }
 
 // The menu's CARS and WHEELS buttons open the garage on the car and the steering-wheel tabs.
 void BindEntryButtons(SelectionUI& hub, const GamePlay& play) {
-    const std::pair<GameObject*, SelectionUI::Tab> entries[] = {{play.carSelectionButton.get(), SelectionUI::CarsTab},
-                                                                {play.steerSelectionButton.get(), SelectionUI::SteersTab}};
+    const std::pair<GameObject*, SelectionUI::Tab> entries[] = {
+        {play.carSelectionButton.get(), SelectionUI::CarsTab},
+        {play.steerSelectionButton.get(), SelectionUI::SteersTab}};
     for (auto [object, tab] : entries) {
         Button* button = object ? object->GetComponent<Button>() : nullptr;
         if (!button) continue;
-        button->onClick.AddPersistent<SelectionUI>(&hub, "OpenGarage", [t = tab](SelectionUI& h) { h.OpenGarage(t); });
+        button->onClick.AddPersistent<SelectionUI>(&hub, "OpenGarage",
+                                                   [t = tab](SelectionUI& h) { h.OpenGarage(t); });
         button->onClick.Bind(&hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
     }
 }
@@ -120,7 +123,8 @@ void AddGarageTab(GarageParts& parts, SelectionUI::Tab tab, const std::string& c
     hub.tabTitles[at] = title;
     // The row keeps the tabs in the order added, centred.
     const int count = parts.tabRow->childCount() + 1;
-    Button* button = MakeButton(GarageTabName(tab), parts.tabRow, caption, Palette::Card, {0, 0}, {kTabWidth, 90}, 38);
+    Button* button =
+        MakeButton(GarageTabName(tab), parts.tabRow, caption, Palette::Card, {0, 0}, {kTabWidth, 90}, 38);
     button->onClick.AddPersistent<SelectionUI>(&hub, "ShowTab", [tab](SelectionUI& h) { h.ShowTab(tab); });
     button->onClick.Bind(&hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
     for (int i = 0; i < count; ++i) {

@@ -41,10 +41,10 @@ struct GarageParts {
     GamePlay* play = nullptr;
     const ContentAssets* assets = nullptr;
     const std::vector<CarModel>* models = nullptr;  // the player cars, in id order
-    Transform* screen = nullptr;     // the garage canvas
-    Transform* safeArea = nullptr;   // the canvas's safe area: edge controls are pinned in it
-    Transform* panelArea = nullptr;  // the lower part of the screen, where a tab's panel goes
-    Transform* tabRow = nullptr;     // the tab buttons
+    Transform* screen = nullptr;                    // the garage canvas
+    Transform* safeArea = nullptr;                  // the canvas's safe area: edge controls are pinned in it
+    Transform* panelArea = nullptr;                 // the lower part of the screen, where a tab's panel goes
+    Transform* tabRow = nullptr;                    // the tab buttons
 };
 
 // A tab: its button in the tab row (bound to SelectionUI.ShowTab(tab)), its panel and title.

@@ -50,7 +50,8 @@ PanelT* BuildPanel(GarageParts& parts, const char* name, const char* tileName) {
     GameObject* object = MakeGroup(name, parts.panelArea);
     auto* panel = object->AddComponent<PanelT>();
     panel->catalogue = parts.assets->cars;
-    for (int slot = 0; slot < Car::kSlots; ++slot) panel->tiles.push_back(BuildTile<TileT>(object->transform(), tileName, slot));
+    for (int slot = 0; slot < Car::kSlots; ++slot)
+        panel->tiles.push_back(BuildTile<TileT>(object->transform(), tileName, slot));
     // Inactive until the hub's start-up enables it, once the car panel knows the car in use: that
     // first enable applies the car's item in use.
     object->SetActive(false);
@@ -78,10 +79,14 @@ void GiveCarsTheirParts(const GarageParts& parts) {
 
 std::string CustomisationTileName(SelectionUI::Tab tab, int slot) {
     switch (tab) {
-        case SelectionUI::ColorsTab: return kColorTileName + std::to_string(slot);
-        case SelectionUI::WheelsTab: return kWheelTileName + std::to_string(slot);
-        case SelectionUI::SpoilersTab: return kSpoilerTileName + std::to_string(slot);
-        default: return kSteerTileName + std::to_string(slot);
+        case SelectionUI::ColorsTab:
+            return kColorTileName + std::to_string(slot);
+        case SelectionUI::WheelsTab:
+            return kWheelTileName + std::to_string(slot);
+        case SelectionUI::SpoilersTab:
+            return kSpoilerTileName + std::to_string(slot);
+        default:
+            return kSteerTileName + std::to_string(slot);
     }
 }
 

@@ -18,7 +18,8 @@ constexpr Vector2 kTileSize{160, 150};
 
 // A shelf tile: the car's picture and name; a Car so that a tap picks it in the catalogue.
 Car* BuildShelfTile(Transform* holder, const CarRecord& record) {
-    Button* button = MakeButton("RewardTile" + std::to_string(record.id), holder, "", Palette::Card, {0, 0}, kTileSize);
+    Button* button =
+        MakeButton("RewardTile" + std::to_string(record.id), holder, "", Palette::Card, {0, 0}, kTileSize);
     Transform* t = button->transform();
     GameObject* picture = GameObject::CreateUI("Picture", t);
     Place(picture, {0, 15}, {140, 110});
@@ -42,8 +43,10 @@ void BuildRewardShelf(GarageParts& parts) {
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
 
-    GameObject* shelf = MakePanel(kRewardShelfName, parts.screen, Palette::Night, {0, -620}, {1080, 700}, false);
-    MakeLabel("Title", shelf->transform(), "YOUR PRIZE CARS", TypeSize::Body, Palette::Gold, {0, 300}, {900, 70});
+    GameObject* shelf =
+        MakePanel(kRewardShelfName, parts.screen, Palette::Night, {0, -620}, {1080, 700}, false);
+    MakeLabel("Title", shelf->transform(), "YOUR PRIZE CARS", TypeSize::Body, Palette::Gold, {0, 300},
+              {900, 70});
     auto* rewards = shelf->AddComponent<CarSelectionReward>();
     const char* rows[] = {"tab1", "tab2", "tab3"};
     Transform* tabs[3];
@@ -59,15 +62,16 @@ void BuildRewardShelf(GarageParts& parts) {
     Place(holding, {0, -300}, {1040, kTileSize.y});
     rewards->parent = holding->transform();
     for (int32_t id : ids) {
-        if (const CarRecord* record = catalogue->Find(id)) rewards->allCars.push_back(BuildShelfTile(holding->transform(), *record));
+        if (const CarRecord* record = catalogue->Find(id))
+            rewards->allCars.push_back(BuildShelfTile(holding->transform(), *record));
     }
-    Button* close = MakeButton("btn_CloseRewardShelf", shelf->transform(), "CLOSE", Palette::Gray, {400, 300}, {200, 80},
-                               TypeSize::Small);
+    Button* close = MakeButton("btn_CloseRewardShelf", shelf->transform(), "CLOSE", Palette::Gray, {400, 300},
+                               {200, 80}, TypeSize::Small);
     BindSetActive(close, shelf, false);
 
     // At the top right under the tab row, clear of the unlock buttons (side by side with NewShop on).
-    Button* open = MakeButton(kRewardShelfButtonName, parts.safeArea, "PRIZES", Palette::Pink, {0, 0}, {200, 100},
-                              TypeSize::Small);
+    Button* open = MakeButton(kRewardShelfButtonName, parts.safeArea, "PRIZES", Palette::Pink, {0, 0},
+                              {200, 100}, TypeSize::Small);
     Pin(open, Anchor::TopRight, {-Edge::Margin, -(Edge::BarInset + Edge::BarHeight + 130)});
     BindSetActive(open, shelf, true);
 }

@@ -15,7 +15,8 @@ using namespace ui;
 void BuildShopNudge(GarageParts& parts, Transform* steersHolder) {
     GameObject* open = parts.play->carSelectionButton;
     if (!open) return;
-    Button* emphasis = MakeButton(kShopEmphasisName, open->transform()->parent(), "", Palette::Gold, {}, {240, Edge::RowHeight}, 28);
+    Button* emphasis = MakeButton(kShopEmphasisName, open->transform()->parent(), "", Palette::Gold, {},
+                                  {240, Edge::RowHeight}, 28);
     Pin(emphasis, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     if (Text* label = emphasis->GetComponentInChildren<Text>(true)) label->color = Palette::Ink;
     emphasis->gameObject()->SetActive(false);

@@ -19,16 +19,19 @@ constexpr float kTile = 160, kGap = 12;
 
 Steer::PriceType TilePrice(SteerPrice price) {
     switch (price) {
-        case SteerPrice::Videos: return Steer::PriceType::Videos;
-        case SteerPrice::Vip: return Steer::PriceType::Vip;
-        default: return Steer::PriceType::Coins;
+        case SteerPrice::Videos:
+            return Steer::PriceType::Videos;
+        case SteerPrice::Vip:
+            return Steer::PriceType::Vip;
+        default:
+            return Steer::PriceType::Coins;
     }
 }
 
 Steer* BuildTile(Transform* panel, const SteeringWheelData& data, const SpriteHandle& picture, size_t count) {
     const float x = (static_cast<float>(data.id) - static_cast<float>(count - 1) / 2.f) * (kTile + kGap);
-    Button* button = MakeButton(CustomisationTileName(SelectionUI::SteersTab, data.id), panel, "", Palette::Card, {x, -170},
-                                {kTile, kTile + 40});
+    Button* button = MakeButton(CustomisationTileName(SelectionUI::SteersTab, data.id), panel, "",
+                                Palette::Card, {x, -170}, {kTile, kTile + 40});
     Transform* t = button->transform();
     GameObject* image = GameObject::CreateUI("Picture", t);
     Place(image, {0, 10}, {kTile - 16, kTile - 16});
@@ -39,7 +42,8 @@ Steer* BuildTile(Transform* panel, const SteeringWheelData& data, const SpriteHa
     GameObject* selection = MakePanel("Selection", t, Palette::Gold, {0, -kTile / 2.f - 14}, {kTile, 12});
     GameObject* tick = MakePanel("checkmark", t, Palette::Green, {0, kTile / 2.f}, {110, 36});
     MakeLabel("Text", tick->transform(), "IN USE", 22, Palette::White, {0, 0}, {110, 36});
-    GameObject* locked = MakePanel("Locked", t, Color::FromBytes(12, 16, 40, 120), {0, 0}, {kTile, kTile + 40});
+    GameObject* locked =
+        MakePanel("Locked", t, Color::FromBytes(12, 16, 40, 120), {0, 0}, {kTile, kTile + 40});
     MakeLabel("Text", locked->transform(), "LOCKED", 26, Palette::White, {0, -kTile / 2.f}, {kTile, 40});
     GameObject* price = MakePanel("Price", t, Palette::Orange, {0, kTile / 2.f}, {110, 36});
     MakeLabel("Icon", price->transform(), ">", 24, Palette::White, {-40, 0}, {30, 36});

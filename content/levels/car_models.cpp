@@ -22,11 +22,13 @@ bool ReadFloat(const Json& entry, const char* key, float& out, float lo, float h
     return true;
 }
 
-bool ReadColor(const Json& v, Color& out) { return v.IsString() && Color::TryParseHtml(v.AsString().c_str(), out); }
+bool ReadColor(const Json& v, Color& out) {
+    return v.IsString() && Color::TryParseHtml(v.AsString().c_str(), out);
+}
 
 // Optional colour members of an entry; false with `error` set on a bad one.
-bool ReadColors(const Json& e, const std::string& entry, std::initializer_list<std::pair<const char*, Color*>> keys,
-                std::string& error) {
+bool ReadColors(const Json& e, const std::string& entry,
+                std::initializer_list<std::pair<const char*, Color*>> keys, std::string& error) {
     for (auto [key, target] : keys) {
         if (const Json* v = e.Find(key); v && !ReadColor(*v, *target)) {
             error = entry + ": " + key + ": expected a colour \"#RRGGBB\"";
@@ -42,7 +44,8 @@ std::string RangeError(const std::string& entry, const char* key, float lo, floa
     return range.str();
 }
 
-bool ParseWheelSets(const Json& doc, const std::string& label, std::vector<WheelSetLook>& out, std::string& error) {
+bool ParseWheelSets(const Json& doc, const std::string& label, std::vector<WheelSetLook>& out,
+                    std::string& error) {
     const Json* sets = doc.Find("wheelSets");
     if (!sets || !sets->IsArray() || sets->Size() != static_cast<size_t>(kCarWheelSlots)) {
         error = label + ": wheelSets: expected a list of " + std::to_string(kCarWheelSlots) + " wheel sets";
@@ -75,7 +78,8 @@ bool ParseWheelSets(const Json& doc, const std::string& label, std::vector<Wheel
     return true;
 }
 
-bool ParseSpoilers(const Json& doc, const std::string& label, std::vector<SpoilerLook>& out, std::string& error) {
+bool ParseSpoilers(const Json& doc, const std::string& label, std::vector<SpoilerLook>& out,
+                   std::string& error) {
     const Json* list = doc.Find("spoilers");
     if (!list || !list->IsArray() || list->Size() != static_cast<size_t>(kCarSpoilerSlots)) {
         error = label + ": spoilers: expected a list of " + std::to_string(kCarSpoilerSlots) + " spoilers";
@@ -92,7 +96,8 @@ bool ParseSpoilers(const Json& doc, const std::string& label, std::vector<Spoile
         look.name = e.GetString("name", "Spoiler" + std::to_string(i));
         look.kind = e.GetString("kind", "none");
         if (!IsSpoilerKind(look.kind) || (i == 0) != (look.kind == "none")) {
-            error = entry + ": kind '" + look.kind + "': slot 0 is \"none\", the others one of lip, wing, high, gt";
+            error = entry + ": kind '" + look.kind +
+                    "': slot 0 is \"none\", the others one of lip, wing, high, gt";
             return false;
         }
         const std::string paint = e.GetString("paint", "body");
@@ -109,7 +114,8 @@ bool ParseSpoilers(const Json& doc, const std::string& label, std::vector<Spoile
 bool ParseCarColors(const Json& e, const std::string& entry, CarModelData& car, std::string& error) {
     const Json* colors = e.Find("colors");
     if (!colors || !colors->IsArray() || colors->Size() != static_cast<size_t>(kCarColorSlots)) {
-        error = entry + ": colors: expected a list of " + std::to_string(kCarColorSlots) + " colours \"#RRGGBB\"";
+        error =
+            entry + ": colors: expected a list of " + std::to_string(kCarColorSlots) + " colours \"#RRGGBB\"";
         return false;
     }
     for (size_t i = 0; i < colors->Size(); ++i) {
@@ -126,7 +132,8 @@ bool ParseCarColors(const Json& e, const std::string& entry, CarModelData& car, 
 
 }  // namespace
 
-std::vector<CarModelData> ParseCarModels(const std::string& text, const std::string& label, std::string& error) {
+std::vector<CarModelData> ParseCarModels(const std::string& text, const std::string& label,
+                                         std::string& error) {
     std::string parseError;
     std::optional<Json> doc = Json::Parse(text, &parseError);
     if (!doc) {
@@ -135,7 +142,8 @@ std::vector<CarModelData> ParseCarModels(const std::string& text, const std::str
     }
     std::vector<WheelSetLook> wheelSets;
     std::vector<SpoilerLook> spoilers;
-    if (!ParseWheelSets(*doc, label, wheelSets, error) || !ParseSpoilers(*doc, label, spoilers, error)) return {};
+    if (!ParseWheelSets(*doc, label, wheelSets, error) || !ParseSpoilers(*doc, label, spoilers, error))
+        return {};
     const Json* cars = doc->Find("cars");
     if (!cars || !cars->IsArray() || cars->Size() == 0) {
         error = label + ": cars: expected a list of cars";
@@ -164,13 +172,18 @@ std::vector<CarModelData> ParseCarModels(const std::string& text, const std::str
             const char* key;
             float* target;
             float lo, hi;
-        } numbers[] = {{"length", &car.length, 2.5f, 8.f},        {"width", &car.width, 1.2f, 3.f},
-                       {"height", &car.height, 0.9f, 3.f},        {"wheelRadius", &car.wheelRadius, 0.2f, 0.7f},
-                       {"gloss", &car.gloss, 0.f, 1.f},           {"mass", &car.mass, 300.f, 5000.f},
+        } numbers[] = {{"length", &car.length, 2.5f, 8.f},
+                       {"width", &car.width, 1.2f, 3.f},
+                       {"height", &car.height, 0.9f, 3.f},
+                       {"wheelRadius", &car.wheelRadius, 0.2f, 0.7f},
+                       {"gloss", &car.gloss, 0.f, 1.f},
+                       {"mass", &car.mass, 300.f, 5000.f},
                        {"maxEngineTorque", &car.maxEngineTorque, 10.f, 3000.f},
                        {"brakeTorque", &car.brakeTorque, 10.f, 20000.f},
-                       {"handbrakeTorque", &car.handbrakeTorque, 0.f, 20000.f}, {"topSpeed", &car.topSpeed, 5.f, 300.f},
-                       {"cameraDistance", &car.cameraDistance, 2.f, 30.f}, {"cameraHeight", &car.cameraHeight, 0.5f, 20.f},
+                       {"handbrakeTorque", &car.handbrakeTorque, 0.f, 20000.f},
+                       {"topSpeed", &car.topSpeed, 5.f, 300.f},
+                       {"cameraDistance", &car.cameraDistance, 2.f, 30.f},
+                       {"cameraHeight", &car.cameraHeight, 0.5f, 20.f},
                        {"hitIntensity", &car.hitIntensity, 0.f, 5.f}};
         for (const auto& n : numbers) {
             if (!ReadFloat(e, n.key, *n.target, n.lo, n.hi)) {
@@ -207,7 +220,9 @@ std::vector<CarModelData> LoadCarModels() {
 }
 
 std::shared_ptr<Material> CarColorMaterial(const CarModelData& car, int slot) {
-    const Color color = slot >= 0 && slot < static_cast<int>(car.colors.size()) ? car.colors[static_cast<size_t>(slot)] : car.body;
+    const Color color = slot >= 0 && slot < static_cast<int>(car.colors.size())
+                            ? car.colors[static_cast<size_t>(slot)]
+                            : car.body;
     auto m = Paint(color, car.gloss);
     m->name = "Car" + std::to_string(car.id) + " Color" + std::to_string(slot);
     return m;

@@ -45,7 +45,7 @@ struct CarModelData {
     // hatch, sedan, taxi, sports, suv, pickup, van, muscle, police, wagon, micro, supercar
     std::string style = "hatch";
     float length = 4.f, width = 1.8f, height = 1.45f;  // metres, outside the wheels' bulge
-    Color body{0.9f, 0.2f, 0.2f, 1.f};  // the paint the car is built in (colors[0] when given)
+    Color body{0.9f, 0.2f, 0.2f, 1.f};                 // the paint the car is built in (colors[0] when given)
     Color cabin{0.95f, 0.95f, 0.95f, 1.f};
     Color trim{0.15f, 0.15f, 0.15f, 1.f};
     float gloss = 0.75f;  // the body paint's gloss
@@ -65,7 +65,8 @@ struct CarModelData {
 
 // The car list; an entry with a bad value is refused with the file and entry named in `error`,
 // and the list is empty.
-std::vector<CarModelData> ParseCarModels(const std::string& text, const std::string& label, std::string& error);
+std::vector<CarModelData> ParseCarModels(const std::string& text, const std::string& label,
+                                         std::string& error);
 // assets/cars/player_cars.json beside the resource folder; logs and returns nothing on error.
 std::vector<CarModelData> LoadCarModels();
 

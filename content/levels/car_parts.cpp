@@ -21,23 +21,28 @@ std::shared_ptr<Mesh> WheelMesh(const WheelSetLook& look, float radius) {
     };
     if (look.spokes == 0) {
         // A closed steel disc: a raised ring and a hub cap.
-        parts.push_back(Part(PrimitiveType::Cylinder, {face, 0, 0}, {1.5f * rimR, 0.012f, 1.5f * rimR}, {0, 0, 90}));
+        parts.push_back(
+            Part(PrimitiveType::Cylinder, {face, 0, 0}, {1.5f * rimR, 0.012f, 1.5f * rimR}, {0, 0, 90}));
     } else {
         const float width = rimR * (look.spokes <= 4 ? 0.42f : look.spokes <= 6 ? 0.3f : 0.18f);
         for (int k = 0; k < look.spokes; ++k) {
             const float angle = 360.f * static_cast<float>(k) / static_cast<float>(look.spokes);
             const Vector3 along = Quaternion::Euler({angle, 0, 0}) * Vector3{0, rimR * 0.48f, 0};
-            parts.push_back(Part(PrimitiveType::Cube, Vector3{face, 0, 0} + along, {0.03f, rimR * 0.92f, width}, {angle, 0, 0}));
+            parts.push_back(Part(PrimitiveType::Cube, Vector3{face, 0, 0} + along,
+                                 {0.03f, rimR * 0.92f, width}, {angle, 0, 0}));
         }
     }
-    parts.push_back(Part(PrimitiveType::Cylinder, {face + 0.012f, 0, 0}, {0.5f * rimR, 0.03f, 0.5f * rimR}, {0, 0, 90}));
+    parts.push_back(
+        Part(PrimitiveType::Cylinder, {face + 0.012f, 0, 0}, {0.5f * rimR, 0.03f, 0.5f * rimR}, {0, 0, 90}));
     return Mesh::Composite(look.name + " wheel", std::move(parts));
 }
 
 // The spoiler's parts above a mount at the origin (the surface at y 0, its rear edge at z 0).
 std::vector<Mesh::Part> SpoilerParts(const std::string& kind, float w) {
     std::vector<Mesh::Part> parts;
-    auto add = [&parts](std::vector<Mesh::Part> more) { parts.insert(parts.end(), more.begin(), more.end()); };
+    auto add = [&parts](std::vector<Mesh::Part> more) {
+        parts.insert(parts.end(), more.begin(), more.end());
+    };
     auto blade = [&](float y, float z, float width, float depth, float tilt) {
         std::vector<Mesh::Part> b = RoundedBoxParts({}, {width, 0.05f, depth}, 0.024f);
         const Quaternion turn = Quaternion::Euler({tilt, 0, 0});
@@ -48,7 +53,8 @@ std::vector<Mesh::Part> SpoilerParts(const std::string& kind, float w) {
         add(std::move(b));
     };
     auto posts = [&](float height, float x, float z) {
-        for (float s : {-1.f, 1.f}) parts.push_back(Part(PrimitiveType::Cube, {s * x, height / 2.f, z}, {0.05f, height, 0.12f}));
+        for (float s : {-1.f, 1.f})
+            parts.push_back(Part(PrimitiveType::Cube, {s * x, height / 2.f, z}, {0.05f, height, 0.12f}));
     };
     auto endPlates = [&](float y, float z, float x, float height, float depth) {
         for (float s : {-1.f, 1.f}) add(RoundedBoxParts({s * x, y, z}, {0.03f, height, depth}, 0.014f));
@@ -81,11 +87,12 @@ std::vector<std::vector<GameObject*>> BuildWheelSets(const std::vector<WheelSetL
     for (size_t set = 0; set < sets.size(); ++set) {
         const WheelSetLook& look = sets[set];
         auto mesh = WheelMesh(look, radius);
-        const std::vector<std::shared_ptr<Material>> materials = {Paint(look.tyre, 0.15f), Paint(look.rim, 0.85f),
-                                                                  Paint(look.spoke, 0.9f)};
+        const std::vector<std::shared_ptr<Material>> materials = {
+            Paint(look.tyre, 0.15f), Paint(look.rim, 0.85f), Paint(look.spoke, 0.9f)};
         std::vector<GameObject*> models;
         for (size_t corner = 0; corner < wheels.size(); ++corner) {
-            GameObject* model = GameObject::Create("WheelSet" + std::to_string(set), wheels[corner]->transform());
+            GameObject* model =
+                GameObject::Create("WheelSet" + std::to_string(set), wheels[corner]->transform());
             // The left wheels (even corners) face their outer side to -x.
             if (corner % 2 == 0) model->transform()->SetLocalEulerAngles({0, 180, 0});
             model->AddComponent<MeshFilter>()->mesh = mesh;
@@ -107,8 +114,10 @@ std::vector<GameObject*> BuildSpoilers(const std::vector<SpoilerLook>& looks, co
         spoiler->transform()->SetLocalPosition({0, mount.y, mount.z});
         std::vector<Mesh::Part> parts = SpoilerParts(look.kind, mount.width);
         if (!parts.empty()) {
-            spoiler->AddComponent<MeshFilter>()->mesh = Mesh::Composite(look.name + " spoiler", std::move(parts));
-            spoiler->AddComponent<MeshRenderer>()->SetSharedMaterial(look.bodyPaint ? bodyMaterial : Paint(look.color, 0.55f));
+            spoiler->AddComponent<MeshFilter>()->mesh =
+                Mesh::Composite(look.name + " spoiler", std::move(parts));
+            spoiler->AddComponent<MeshRenderer>()->SetSharedMaterial(
+                look.bodyPaint ? bodyMaterial : Paint(look.color, 0.55f));
         }
         spoiler->SetActive(slot == 0);
         out.push_back(spoiler);

@@ -20,7 +20,8 @@ namespace {
 
 void BuildCoin(const CoinData& coin, int index, Transform* parent, const std::shared_ptr<Mesh>& mesh,
                const std::shared_ptr<Material>& gold, GameObject* coinParticle) {
-    GameObject* go = AddMesh(parent, "Coin" + std::to_string(index), mesh, gold, coin.position + Vector3{0, 0.9f, 0});
+    GameObject* go =
+        AddMesh(parent, "Coin" + std::to_string(index), mesh, gold, coin.position + Vector3{0, 0.9f, 0});
     auto* trigger = go->AddComponent<SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = 0.7f;
@@ -61,14 +62,17 @@ GameObject* BuildCourse(const LevelData& level, Transform* parent, GameObject* c
     BuildFinish(level, root->transform());
 
     GameObject* hazards = GameObject::Create(kHazardsName, root->transform());
-    for (size_t i = 0; i < level.hazards.size(); ++i) BuildHazard(level.hazards[i], static_cast<int>(i), hazards->transform());
+    for (size_t i = 0; i < level.hazards.size(); ++i)
+        BuildHazard(level.hazards[i], static_cast<int>(i), hazards->transform());
 
     if (!level.coins.empty()) {
         GameObject* coins = GameObject::Create(kCoinsName, root->transform());
         auto gold = Paint(Hex("#FFC83D"), 0.9f, Hex("#5A3A00"));
-        auto mesh = Mesh::Composite("coin", {Part(PrimitiveType::Cylinder, {}, {0.9f, 0.12f, 0.9f}, {90, 0, 0}),
-                                             Part(PrimitiveType::Cylinder, {}, {0.6f, 0.16f, 0.6f}, {90, 0, 0})});
-        for (size_t i = 0; i < level.coins.size(); ++i) BuildCoin(level.coins[i], static_cast<int>(i), coins->transform(), mesh, gold, coinParticle);
+        auto mesh =
+            Mesh::Composite("coin", {Part(PrimitiveType::Cylinder, {}, {0.9f, 0.12f, 0.9f}, {90, 0, 0}),
+                                     Part(PrimitiveType::Cylinder, {}, {0.6f, 0.16f, 0.6f}, {90, 0, 0})});
+        for (size_t i = 0; i < level.coins.size(); ++i)
+            BuildCoin(level.coins[i], static_cast<int>(i), coins->transform(), mesh, gold, coinParticle);
     }
     root->SetActive(false);
     return root;

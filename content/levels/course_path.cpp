@@ -9,12 +9,18 @@ namespace {
 
 constexpr float kArcStepDeg = 7.5f;  // the bends are drawn in steps of this many degrees
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
-Vector3 RightOf(Vector3 tangent) { return {tangent.z, 0, -tangent.x}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
+Vector3 RightOf(Vector3 tangent) {
+    return {tangent.z, 0, -tangent.x};
+}
 
 }  // namespace
 
-float YawOf(Vector3 d) { return std::atan2(d.x, d.z) * Mathf::Rad2Deg; }
+float YawOf(Vector3 d) {
+    return std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+}
 
 CoursePath CoursePath::Build(const std::vector<RoadPoint>& points) {
     CoursePath path;
@@ -38,7 +44,8 @@ CoursePath CoursePath::Build(const std::vector<RoadPoint>& points) {
             continue;
         }
         // The tangent points sit `t` before and after the corner; the bend shrinks to fit.
-        const float limit = std::min(i == 1 ? lenIn : lenIn / 2.f, i + 2 == points.size() ? lenOut : lenOut / 2.f);
+        const float limit =
+            std::min(i == 1 ? lenIn : lenIn / 2.f, i + 2 == points.size() ? lenOut : lenOut / 2.f);
         const float radius = std::min(points[i].radius, limit / std::tan(half));
         const float t = radius * std::tan(half);
         const Vector3 a = p - d1 * t;
@@ -131,7 +138,9 @@ Vector3 CoursePath::Place(float along, float across) const {
     return s.position + s.right * across;
 }
 
-float CoursePath::YawAt(float along) const { return YawOf(At(along).tangent); }
+float CoursePath::YawAt(float along) const {
+    return YawOf(At(along).tangent);
+}
 
 float CoursePath::Nearest(Vector3 p) const {
     float best = 1e18f, bestAlong = 0.f;
@@ -153,7 +162,8 @@ float CoursePath::SharpestTurn(float window) const {
     float sharpest = 0.f;
     for (size_t i = 0; i < samples_.size(); ++i) {
         for (size_t k = i + 1; k < samples_.size() && samples_[k].along - samples_[i].along <= window; ++k)
-            sharpest = std::max(sharpest, std::fabs(Vector3::SignedAngle(samples_[i].tangent, samples_[k].tangent, Vector3::up())));
+            sharpest = std::max(sharpest, std::fabs(Vector3::SignedAngle(
+                                              samples_[i].tangent, samples_[k].tangent, Vector3::up())));
     }
     return sharpest;
 }

@@ -24,11 +24,13 @@ Color ReadColor(const Json& data, const char* key, Color def, const std::string&
     return c;
 }
 
-float ReadNumber(const Json& data, const char* key, float def, float lo, float hi, const std::string& source) {
+float ReadNumber(const Json& data, const char* key, float def, float lo, float hi,
+                 const std::string& source) {
     const Json* v = data.Find(key);
     if (!v) return def;
     if (!v->IsNumber() || v->AsNumber() < lo || v->AsNumber() > hi) {
-        Log::Error("Environments: ", source, ": ", key, " must be a number from ", lo, " to ", hi, "; default kept");
+        Log::Error("Environments: ", source, ": ", key, " must be a number from ", lo, " to ", hi,
+                   "; default kept");
         return def;
     }
     return static_cast<float>(v->AsNumber());
@@ -42,14 +44,17 @@ GameObject* BuildHalloweenDressing(Transform* parent) {
     auto bark = Paint(Hex("#2B2320"), 0.1f);
     for (int i = 0; i < 12; ++i) {
         const float side = i % 2 == 0 ? -1.f : 1.f;
-        const Vector3 at{side * (15.f + static_cast<float>(i % 3)), 0.f, -10.f + 20.f * static_cast<float>(i)};
-        GameObject* p = AddMesh(root->transform(), "Pumpkin",
-                                Mesh::Composite("pumpkin", {Part(PrimitiveType::Sphere, {0, 0.45f, 0}, {1.1f, 0.9f, 1.1f}),
-                                                            Part(PrimitiveType::Cylinder, {0, 1.0f, 0}, {0.12f, 0.3f, 0.12f})}),
-                                pumpkin, at);
+        const Vector3 at{side * (15.f + static_cast<float>(i % 3)), 0.f,
+                         -10.f + 20.f * static_cast<float>(i)};
+        GameObject* p = AddMesh(
+            root->transform(), "Pumpkin",
+            Mesh::Composite("pumpkin", {Part(PrimitiveType::Sphere, {0, 0.45f, 0}, {1.1f, 0.9f, 1.1f}),
+                                        Part(PrimitiveType::Cylinder, {0, 1.0f, 0}, {0.12f, 0.3f, 0.12f})}),
+            pumpkin, at);
         AddBox(p->transform(), "Stalk", {0, 1.0f, 0}, {0.12f, 0.3f, 0.12f}, stalk);
         if (i % 3 == 0) {
-            GameObject* tree = AddCylinder(root->transform(), "DeadTree", at + Vector3{side * 3.f, 2.f, 2.f}, {0.4f, 4.f, 0.4f}, bark);
+            GameObject* tree = AddCylinder(root->transform(), "DeadTree", at + Vector3{side * 3.f, 2.f, 2.f},
+                                           {0.4f, 4.f, 0.4f}, bark);
             AddBox(tree->transform(), "Branch", {0.6f, 1.2f, 0}, {1.6f, 0.15f, 0.15f}, bark, 30.f);
         }
     }
@@ -67,15 +72,18 @@ GameObject* BuildClouds(Transform* parent) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     for (int i = 0; i < 14; ++i) {
-        const Vector3 at{-300.f + 46.f * static_cast<float>(i) + 20.f * next(), 28.f + 22.f * next(), 380.f + 180.f * next()};
+        const Vector3 at{-300.f + 46.f * static_cast<float>(i) + 20.f * next(), 28.f + 22.f * next(),
+                         380.f + 180.f * next()};
         std::vector<Mesh::Part> puffs;
         const int count = 3 + static_cast<int>(next() * 3.f);
         for (int p = 0; p < count; ++p) {
             const float w = 24.f + 18.f * next();
-            puffs.push_back(Part(PrimitiveType::Sphere, {(static_cast<float>(p) - count / 2.f) * 16.f, 4.f * next(), 6.f * next()},
+            puffs.push_back(Part(PrimitiveType::Sphere,
+                                 {(static_cast<float>(p) - count / 2.f) * 16.f, 4.f * next(), 6.f * next()},
                                  {w, w * 0.45f, w * 0.6f}));
         }
-        GameObject* cloud = AddMesh(root->transform(), "Cloud", Mesh::Composite("cloud" + std::to_string(i), puffs), white, at);
+        GameObject* cloud = AddMesh(root->transform(), "Cloud",
+                                    Mesh::Composite("cloud" + std::to_string(i), puffs), white, at);
         if (auto* r = cloud->GetComponent<MeshRenderer>()) {
             r->shadowCastingMode = ShadowCastingMode::Off;
             r->receiveShadows = false;
@@ -121,7 +129,8 @@ GameObject* BuildEnvironment(const Json& data, const std::string& source, Transf
     env->HalloweenambientColor = ReadColor(data, "HalloweenambientColor", env->ambientColor, source);
     env->isNightTheme = data.GetBool("isNightTheme", false);
     env->shadowDistance = ReadNumber(data, "shadowDistance", env->shadowDistance, 0.f, 1000.f, source);
-    if (const std::string sky = data.GetString("skybox"); !sky.empty()) env->skybox = Resources::Load<Material>(sky);
+    if (const std::string sky = data.GetString("skybox"); !sky.empty())
+        env->skybox = Resources::Load<Material>(sky);
     if (const std::string preset = data.GetString("postProcessingPreset"); !preset.empty())
         env->postProcessingPreset = Resources::Load<PostProcessProfile>(preset);
 

@@ -10,7 +10,8 @@ namespace {
 
 constexpr float kWallThickness = 0.4f;
 
-void AddWall(Transform* parent, const std::string& name, Vector3 centre, Vector3 size, const std::shared_ptr<Material>& paint) {
+void AddWall(Transform* parent, const std::string& name, Vector3 centre, Vector3 size,
+             const std::shared_ptr<Material>& paint) {
     AddBox(parent, name, centre, size, paint)->AddComponent<BoxCollider>()->size = size;
 }
 
@@ -25,7 +26,8 @@ void AddChequer(Transform* parent, float width, float depth, float z) {
     for (int i = 0; i < across; ++i)
         for (int row = 0; row < rows; ++row)
             squares[(i + row) % 2].push_back(Part(PrimitiveType::Cube,
-                                                  {-width / 2.f + w * (static_cast<float>(i) + 0.5f), 0.012f, z + 0.25f + 0.5f * static_cast<float>(row)},
+                                                  {-width / 2.f + w * (static_cast<float>(i) + 0.5f), 0.012f,
+                                                   z + 0.25f + 0.5f * static_cast<float>(row)},
                                                   {w, 0.02f, 0.5f}));
     AddMesh(parent, "ChequerWhite", Mesh::Composite("chequer", squares[0]), white);
     AddMesh(parent, "ChequerBlack", Mesh::Composite("chequer", squares[1]), black);
@@ -46,7 +48,8 @@ void BuildArch(Transform* t, float roadWidth) {
     std::vector<Mesh::Part> flags[2];
     const int count = std::max(4, static_cast<int>(roadWidth / 0.9f));
     for (int i = 0; i < count; ++i) {
-        const float x = -roadWidth / 2.f + roadWidth * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float x =
+            -roadWidth / 2.f + roadWidth * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
         flags[i % 2].push_back(Part(PrimitiveType::Cube, {x, 3.75f, 0.2f}, {0.4f, 0.4f, 0.03f}, {0, 0, 45}));
     }
     AddMesh(t, "Pennants", Mesh::Composite("pennants", flags[0]), banner);
@@ -56,7 +59,9 @@ void BuildArch(Transform* t, float roadWidth) {
     for (int i = 0; i < static_cast<int>((2.f * half) / 0.5f); ++i)
         if (i % 2 == 0)
             for (float face : {-0.26f, 0.26f})
-                squares.push_back(Part(PrimitiveType::Cube, {-half + 0.25f + 0.5f * static_cast<float>(i), 4.2f, face}, {0.5f, 0.5f, 0.02f}));
+                squares.push_back(Part(PrimitiveType::Cube,
+                                       {-half + 0.25f + 0.5f * static_cast<float>(i), 4.2f, face},
+                                       {0.5f, 0.5f, 0.02f}));
     AddMesh(t, "BeamChequer", Mesh::Composite("beam chequer", squares), Paint(Hex("#F5F5F5"), 0.4f));
 }
 
@@ -69,28 +74,36 @@ void BuildBay(Transform* t, Vector3 size, float roadWidth) {
     auto sign = Paint(Hex("#1F5FBF"), 0.5f, Hex("#0A1F40"));
     const float w = size.x, d = size.z;
     // Lines: both sides and the back, and the entry marked by a chequer.
-    for (float s : {-1.f, 1.f}) AddBox(t, "BayLine", {s * (w / 2.f - 0.1f), 0.011f, 0}, {0.15f, 0.02f, d}, paint);
+    for (float s : {-1.f, 1.f})
+        AddBox(t, "BayLine", {s * (w / 2.f - 0.1f), 0.011f, 0}, {0.15f, 0.02f, d}, paint);
     AddBox(t, "BayLine", {0, 0.011f, d / 2.f - 0.1f}, {w, 0.02f, 0.15f}, paint);
     AddChequer(t, w, 1.f, -d / 2.f);
     AddBox(t, "WheelStop", {0, 0.08f, d / 2.f - 0.6f}, {w * 0.6f, 0.16f, 0.25f}, stripe);
     // The walls.
     for (float s : {-1.f, 1.f}) {
-        AddWall(t, "BayWall", {s * (w / 2.f + kWallThickness / 2.f), 0.5f, 0}, {kWallThickness, 1.f, d}, wall);
-        AddBox(t, "BayWallStripe", {s * (w / 2.f + kWallThickness / 2.f), 1.02f, 0}, {kWallThickness + 0.02f, 0.06f, d}, stripe);
+        AddWall(t, "BayWall", {s * (w / 2.f + kWallThickness / 2.f), 0.5f, 0}, {kWallThickness, 1.f, d},
+                wall);
+        AddBox(t, "BayWallStripe", {s * (w / 2.f + kWallThickness / 2.f), 1.02f, 0},
+               {kWallThickness + 0.02f, 0.06f, d}, stripe);
         const float shoulder = roadWidth / 2.f - w / 2.f - kWallThickness;
         if (shoulder > 0.05f)
-            AddWall(t, "BayShoulder", {s * (w / 2.f + kWallThickness + shoulder / 2.f), 0.5f, -d / 2.f + kWallThickness / 2.f},
+            AddWall(t, "BayShoulder",
+                    {s * (w / 2.f + kWallThickness + shoulder / 2.f), 0.5f, -d / 2.f + kWallThickness / 2.f},
                     {shoulder + 0.3f, 1.f, kWallThickness}, wall);
     }
-    AddWall(t, "BayBack", {0, 0.5f, d / 2.f + kWallThickness / 2.f}, {w + 2.f * kWallThickness, 1.f, kWallThickness}, wall);
+    AddWall(t, "BayBack", {0, 0.5f, d / 2.f + kWallThickness / 2.f},
+            {w + 2.f * kWallThickness, 1.f, kWallThickness}, wall);
     // The sign behind the bay: a post and a blue board with a white P.
-    AddBox(t, "SignPost", {w / 2.f + 0.2f, 1.6f, d / 2.f + 0.6f}, {0.15f, 3.2f, 0.15f}, Paint(Hex("#555555"), 0.4f));
-    GameObject* board = AddBox(t, "SignBoard", {w / 2.f + 0.2f, 3.0f, d / 2.f + 0.5f}, {1.2f, 1.2f, 0.06f}, sign);
+    AddBox(t, "SignPost", {w / 2.f + 0.2f, 1.6f, d / 2.f + 0.6f}, {0.15f, 3.2f, 0.15f},
+           Paint(Hex("#555555"), 0.4f));
+    GameObject* board =
+        AddBox(t, "SignBoard", {w / 2.f + 0.2f, 3.0f, d / 2.f + 0.5f}, {1.2f, 1.2f, 0.06f}, sign);
     AddMesh(board->transform(), "LetterP",
-            Mesh::Composite("letter P", {Part(PrimitiveType::Cube, {-0.22f, 0, -0.04f}, {0.14f, 0.8f, 0.02f}),
-                                          Part(PrimitiveType::Cube, {0.02f, 0.33f, -0.04f}, {0.4f, 0.13f, 0.02f}),
-                                          Part(PrimitiveType::Cube, {0.02f, 0.02f, -0.04f}, {0.4f, 0.13f, 0.02f}),
-                                          Part(PrimitiveType::Cube, {0.2f, 0.175f, -0.04f}, {0.13f, 0.3f, 0.02f})}),
+            Mesh::Composite("letter P",
+                            {Part(PrimitiveType::Cube, {-0.22f, 0, -0.04f}, {0.14f, 0.8f, 0.02f}),
+                             Part(PrimitiveType::Cube, {0.02f, 0.33f, -0.04f}, {0.4f, 0.13f, 0.02f}),
+                             Part(PrimitiveType::Cube, {0.02f, 0.02f, -0.04f}, {0.4f, 0.13f, 0.02f}),
+                             Part(PrimitiveType::Cube, {0.2f, 0.175f, -0.04f}, {0.13f, 0.3f, 0.02f})}),
             Paint(Hex("#FFFFFF"), 0.4f, Hex("#404040")));
 }
 
@@ -101,8 +114,9 @@ GameObject* BuildFinish(const LevelData& level, Transform* parent) {
     finish->tag = "Finish";
     finish->transform()->SetLocalPosition(level.finishPosition);
     finish->transform()->SetLocalEulerAngles({0, level.finishYaw, 0});
-    const float roadWidth = level.path.samples().empty() ? level.finishSize.x
-                                                         : level.path.At(level.path.Nearest(level.finishPosition)).width;
+    const float roadWidth = level.path.samples().empty()
+                                ? level.finishSize.x
+                                : level.path.At(level.path.Nearest(level.finishPosition)).width;
     const Vector3 size = level.finishSize;
     auto* trigger = finish->AddComponent<BoxCollider>();
     trigger->isTrigger = true;

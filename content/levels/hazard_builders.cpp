@@ -57,7 +57,8 @@ void StripedBar(Transform* parent, const std::string& name, Vector3 center, floa
     const float w = width / static_cast<float>(stripes);
     std::vector<Mesh::Part> parts[2];
     for (int i = 0; i < stripes; ++i)
-        parts[i % 2].push_back(Part(PrimitiveType::Cube, center + Vector3{-width / 2.f + w * (static_cast<float>(i) + 0.5f), 0, 0},
+        parts[i % 2].push_back(Part(PrimitiveType::Cube,
+                                    center + Vector3{-width / 2.f + w * (static_cast<float>(i) + 0.5f), 0, 0},
                                     {w, thickness, thickness}));
     AddMesh(parent, name, Mesh::Composite("stripes", parts[0]), red);
     AddMesh(parent, name, Mesh::Composite("stripes", parts[1]), white);
@@ -88,8 +89,10 @@ void BuildCarStopper(GameObject* root) {
     // The stopper block: concrete with a reflective band, its second material the one that blinks.
     GameObject* child = GameObject::Create(CarOnHit::kStopperName, root->transform());
     child->transform()->SetLocalPosition({0, 0.2f, 0});
-    child->AddComponent<MeshFilter>()->mesh = Mesh::Composite("stopper", {Part(PrimitiveType::Cube, {}, {1.8f, 0.4f, 0.5f})});
-    child->AddComponent<MeshRenderer>()->SetSharedMaterials({Paint(Hex("#C9C9C9"), 0.1f), Paint(Hex("#F0C419"), 0.5f)});
+    child->AddComponent<MeshFilter>()->mesh =
+        Mesh::Composite("stopper", {Part(PrimitiveType::Cube, {}, {1.8f, 0.4f, 0.5f})});
+    child->AddComponent<MeshRenderer>()->SetSharedMaterials(
+        {Paint(Hex("#C9C9C9"), 0.1f), Paint(Hex("#F0C419"), 0.5f)});
     AddBox(child->transform(), "Band", {0, 0.05f, 0.26f}, {1.5f, 0.12f, 0.02f}, Paint(Hex("#F0C419"), 0.6f));
     AddBoxCollider(child, {}, {1.8f, 0.4f, 0.5f});
     child->AddComponent<CarOnHit>();
@@ -98,7 +101,8 @@ void BuildCarStopper(GameObject* root) {
 void BuildBarrier(const HazardData& h, GameObject* root) {
     const float width = h.width > 0.f ? h.width : 3.f;
     auto post = Paint(Hex("#3A3A3A"), 0.3f);
-    for (float s : {-1.f, 1.f}) AddBox(root->transform(), "Post", {s * (width / 2.f - 0.1f), 0.5f, 0}, {0.15f, 1.f, 0.3f}, post);
+    for (float s : {-1.f, 1.f})
+        AddBox(root->transform(), "Post", {s * (width / 2.f - 0.1f), 0.5f, 0}, {0.15f, 1.f, 0.3f}, post);
     StripedBar(root->transform(), "Board", {0, 0.8f, 0}, width, 0.3f);
     StripedBar(root->transform(), "Board", {0, 0.35f, 0}, width, 0.25f);
     AddBoxCollider(root, {0, 0.55f, 0}, {width, 1.1f, 0.4f});
@@ -120,7 +124,8 @@ void BuildGate(const HazardData& h, GameObject* root) {
     const float width = h.width > 0.f ? h.width : 8.f;
     auto housing = Paint(Hex("#F0C419"), 0.5f);
     // The post stands on the right of the road; the arm hangs from it across to the left.
-    GameObject* post = AddBox(root->transform(), "GatePost", {width / 2.f + 0.4f, 0.6f, 0}, {0.6f, 1.2f, 0.6f}, housing);
+    GameObject* post =
+        AddBox(root->transform(), "GatePost", {width / 2.f + 0.4f, 0.6f, 0}, {0.6f, 1.2f, 0.6f}, housing);
     AddBoxCollider(post, {}, {0.6f, 1.2f, 0.6f});
     GameObject* pivot = GameObject::Create(kMovingPartName, root->transform());
     pivot->transform()->SetLocalPosition({width / 2.f + 0.4f, 1.f, 0});
@@ -144,7 +149,9 @@ void BuildSpikes(const HazardData& h, GameObject* root) {
     std::vector<Mesh::Part> spikes;
     for (int i = 0; i < static_cast<int>(width / 0.5f); ++i)
         for (float z : {-0.3f, 0.3f})
-            spikes.push_back(Part(PrimitiveType::Capsule, {-width / 2.f + 0.25f + 0.5f * static_cast<float>(i), 0.25f, z}, {0.12f, 0.5f, 0.12f}));
+            spikes.push_back(Part(PrimitiveType::Capsule,
+                                  {-width / 2.f + 0.25f + 0.5f * static_cast<float>(i), 0.25f, z},
+                                  {0.12f, 0.5f, 0.12f}));
     AddMesh(moving->transform(), "Spikes", Mesh::Composite("spikes", spikes), steel);
     moving->tag = kFatalTag;
     AddBoxCollider(moving, {0, 0.3f, 0}, {width, 0.5f, 1.f}, true);
@@ -160,12 +167,14 @@ void BuildSwing(const HazardData& h, GameObject* root) {
     auto frame = Paint(Hex("#4A4F57"), 0.5f);
     auto ball = Paint(Hex("#C0392B"), 0.7f);
     const float top = arm + 1.6f;
-    for (float s : {-1.f, 1.f}) AddBox(root->transform(), "Upright", {s * 6.f, top / 2.f, 0}, {0.4f, top, 0.4f}, frame);
+    for (float s : {-1.f, 1.f})
+        AddBox(root->transform(), "Upright", {s * 6.f, top / 2.f, 0}, {0.4f, top, 0.4f}, frame);
     AddBox(root->transform(), "Crossbar", {0, top, 0}, {12.4f, 0.4f, 0.4f}, frame);
     GameObject* moving = GameObject::Create(kMovingPartName, root->transform());
     moving->transform()->SetLocalPosition({0, top, 0});
     AddBox(moving->transform(), "Chain", {0, -arm / 2.f, 0}, {0.12f, arm, 0.12f}, frame);
-    AddMesh(moving->transform(), "WreckingBall", Mesh::Primitive(PrimitiveType::Sphere, {1.6f, 1.6f, 1.6f}), ball, {0, -arm, 0});
+    AddMesh(moving->transform(), "WreckingBall", Mesh::Primitive(PrimitiveType::Sphere, {1.6f, 1.6f, 1.6f}),
+            ball, {0, -arm, 0});
     auto* sphere = moving->AddComponent<SphereCollider>();
     sphere->center = {0, -arm, 0};
     sphere->radius = 0.8f;
@@ -182,7 +191,8 @@ void BuildSlide(const HazardData& h, GameObject* root) {
     auto stripe = Paint(Hex("#F0C419"), 0.5f);
     GameObject* moving = GameObject::Create(kMovingPartName, root->transform());
     AddBox(moving->transform(), "Block", {0, h.size.y / 2.f, 0}, h.size, body);
-    AddBox(moving->transform(), "Stripe", {0, h.size.y * 0.7f, 0}, {h.size.x + 0.02f, 0.2f, h.size.z + 0.02f}, stripe);
+    AddBox(moving->transform(), "Stripe", {0, h.size.y * 0.7f, 0}, {h.size.x + 0.02f, 0.2f, h.size.z + 0.02f},
+           stripe);
     AddBoxCollider(moving, {0, h.size.y / 2.f, 0}, h.size);
     MakeKinematic(moving);
     auto* slide = moving->AddComponent<PingPongMovement>();
@@ -197,9 +207,12 @@ void BuildMover(const HazardData& h, GameObject* root) {
     auto body = Paint(Hex("#E67E22"), 0.5f);
     auto mast = Paint(Hex("#2B2B2B"), 0.4f);
     GameObject* moving = GameObject::Create(kMovingPartName, root->transform());
-    AddBox(moving->transform(), "Body", {0, h.size.y * 0.35f, 0}, {h.size.x, h.size.y * 0.5f, h.size.z}, body);
-    AddBox(moving->transform(), "Cage", {0, h.size.y * 0.8f, -h.size.z * 0.1f}, {h.size.x * 0.9f, h.size.y * 0.4f, h.size.z * 0.5f}, mast);
-    AddBox(moving->transform(), "Mast", {0, h.size.y * 0.5f, h.size.z / 2.f + 0.1f}, {h.size.x * 0.6f, h.size.y, 0.15f}, mast);
+    AddBox(moving->transform(), "Body", {0, h.size.y * 0.35f, 0}, {h.size.x, h.size.y * 0.5f, h.size.z},
+           body);
+    AddBox(moving->transform(), "Cage", {0, h.size.y * 0.8f, -h.size.z * 0.1f},
+           {h.size.x * 0.9f, h.size.y * 0.4f, h.size.z * 0.5f}, mast);
+    AddBox(moving->transform(), "Mast", {0, h.size.y * 0.5f, h.size.z / 2.f + 0.1f},
+           {h.size.x * 0.6f, h.size.y, 0.15f}, mast);
     AddBoxCollider(moving, {0, h.size.y / 2.f, 0}, h.size);
     MakeKinematic(moving);
     auto* movement = moving->AddComponent<Movement>();
@@ -228,7 +241,8 @@ void BuildSpeedBreaker(const HazardData& h, GameObject* root) {
     const int blocks = std::max(2, static_cast<int>(width / 0.8f));
     const float w = width / static_cast<float>(blocks);
     for (int i = 0; i < blocks; ++i)
-        AddMesh(root->transform(), "Bump", Mesh::Composite("bump", {Part(PrimitiveType::Capsule, {}, {0.24f, w, 0.6f}, {0, 0, 90})}),
+        AddMesh(root->transform(), "Bump",
+                Mesh::Composite("bump", {Part(PrimitiveType::Capsule, {}, {0.24f, w, 0.6f}, {0, 0, 90})}),
                 i % 2 == 0 ? yellow : black, {-width / 2.f + w * (static_cast<float>(i) + 0.5f), 0.04f, 0});
     AddBoxCollider(root, {0, 0.04f, 0}, {width, 0.08f, 0.6f});
     AddBoxCollider(root, {0, 0.8f, 0}, {width, 1.6f, 1.f}, true);
@@ -240,13 +254,16 @@ void BuildFatalZone(const HazardData& h, GameObject* root) {
     auto stripe = Paint(Hex("#F5F5F5"), 0.2f);
     AddBox(root->transform(), "Danger", {0, 0.01f, 0}, {h.size.x, 0.02f, h.size.z}, danger);
     for (int i = 0; i < static_cast<int>(h.size.z / 1.2f); ++i)
-        AddBox(root->transform(), "Hatch", {0, 0.025f, -h.size.z / 2.f + 0.6f + 1.2f * static_cast<float>(i)}, {h.size.x * 0.9f, 0.01f, 0.25f}, stripe);
+        AddBox(root->transform(), "Hatch", {0, 0.025f, -h.size.z / 2.f + 0.6f + 1.2f * static_cast<float>(i)},
+               {h.size.x * 0.9f, 0.01f, 0.25f}, stripe);
     AddBoxCollider(root, {0, h.size.y / 2.f, 0}, h.size, true);
 }
 
 }  // namespace
 
-std::string HazardObjectName(int index) { return "Hazard" + std::to_string(index); }
+std::string HazardObjectName(int index) {
+    return "Hazard" + std::to_string(index);
+}
 
 AudioClipRef CarAlarmClip() {
     static const char* const kName = "carAlarm";
@@ -274,7 +291,8 @@ void AddArrivalWake(const HazardData& h, GameObject* root) {
     if (auto* gate = root->GetComponent<ParkingGate>()) sleepers.push_back(gate);
     if (Transform* moving = root->transform()->Find(kMovingPartName)) {
         for (Behaviour* b : moving->gameObject()->GetComponents<Behaviour>()) {
-            if (dynamic_cast<PingPongMovement*>(b) || dynamic_cast<Movement*>(b) || dynamic_cast<Rotate*>(b)) sleepers.push_back(b);
+            if (dynamic_cast<PingPongMovement*>(b) || dynamic_cast<Movement*>(b) || dynamic_cast<Rotate*>(b))
+                sleepers.push_back(b);
         }
     }
     if (sleepers.empty()) return;
@@ -293,18 +311,42 @@ void AddArrivalWake(const HazardData& h, GameObject* root) {
 GameObject* BuildHazard(const HazardData& h, int index, Transform* parent) {
     GameObject* root = Root(h, index, parent);
     switch (h.type) {
-        case HazardType::ParkedCar: BuildParkedCar(h, root); break;
-        case HazardType::CarStopper: BuildCarStopper(root); break;
-        case HazardType::Barrier: BuildBarrier(h, root); break;
-        case HazardType::Cone: BuildCone(root); break;
-        case HazardType::Gate: BuildGate(h, root); break;
-        case HazardType::Spikes: BuildSpikes(h, root); break;
-        case HazardType::Swing: BuildSwing(h, root); break;
-        case HazardType::Slide: BuildSlide(h, root); break;
-        case HazardType::Mover: BuildMover(h, root); break;
-        case HazardType::Rotator: BuildRotator(h, root); break;
-        case HazardType::SpeedBreaker: BuildSpeedBreaker(h, root); break;
-        case HazardType::FatalZone: BuildFatalZone(h, root); break;
+        case HazardType::ParkedCar:
+            BuildParkedCar(h, root);
+            break;
+        case HazardType::CarStopper:
+            BuildCarStopper(root);
+            break;
+        case HazardType::Barrier:
+            BuildBarrier(h, root);
+            break;
+        case HazardType::Cone:
+            BuildCone(root);
+            break;
+        case HazardType::Gate:
+            BuildGate(h, root);
+            break;
+        case HazardType::Spikes:
+            BuildSpikes(h, root);
+            break;
+        case HazardType::Swing:
+            BuildSwing(h, root);
+            break;
+        case HazardType::Slide:
+            BuildSlide(h, root);
+            break;
+        case HazardType::Mover:
+            BuildMover(h, root);
+            break;
+        case HazardType::Rotator:
+            BuildRotator(h, root);
+            break;
+        case HazardType::SpeedBreaker:
+            BuildSpeedBreaker(h, root);
+            break;
+        case HazardType::FatalZone:
+            BuildFatalZone(h, root);
+            break;
     }
     if (h.wake > 0.f && !h.tutorial) AddArrivalWake(h, root);
     return root;

@@ -48,7 +48,8 @@ SpriteHandle DiscSprite() {
 }
 
 SpriteHandle RingSprite() {
-    static const SpriteHandle ring = Draw("Ring", [](float x, float y) { return std::fabs(std::hypot(x, y) - 0.85f) - 0.12f; });
+    static const SpriteHandle ring =
+        Draw("Ring", [](float x, float y) { return std::fabs(std::hypot(x, y) - 0.85f) - 0.12f; });
     return ring;
 }
 
@@ -75,7 +76,6 @@ SpriteHandle GlowSprite() {
     });
     return glow;
 }
-
 
 namespace {
 // Distance to the segment a-b, less the radius: a capsule.

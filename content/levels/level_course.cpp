@@ -38,7 +38,8 @@ void AddTutorial(GameObject* levelRoot, const LevelData& level, const LevelHud& 
     for (size_t i = 0; i < level.hazards.size(); ++i) {
         const HazardData& h = level.hazards[i];
         if (!h.tutorial) continue;
-        Transform* gateObject = levelRoot->transform()->Find(std::string(kHazardsName) + "/" + HazardObjectName(static_cast<int>(i)));
+        Transform* gateObject = levelRoot->transform()->Find(std::string(kHazardsName) + "/" +
+                                                             HazardObjectName(static_cast<int>(i)));
         ParkingGate* gate = gateObject ? gateObject->gameObject()->GetComponent<ParkingGate>() : nullptr;
         GameObject* tutorial = GameObject::Create("OnBoarding", levelRoot->transform());
         tutorial->transform()->SetLocalPosition(h.position);
@@ -105,8 +106,9 @@ ParticleSystem* BuildConfetti(const std::string& name, Transform* parent, Vector
     ps->look = ParticleLook::Paper;
     ps->paperAspect = 0.55f;
     ps->startSpin = 600.f;
-    ps->startColors = {Color::FromBytes(255, 64, 129), Color::FromBytes(255, 204, 0), Color::FromBytes(0, 176, 255),
-                       Color::FromBytes(46, 204, 113), Color::FromBytes(255, 149, 0), Color::white()};
+    ps->startColors = {Color::FromBytes(255, 64, 129), Color::FromBytes(255, 204, 0),
+                       Color::FromBytes(0, 176, 255),  Color::FromBytes(46, 204, 113),
+                       Color::FromBytes(255, 149, 0),  Color::white()};
     ps->rateOverTime = 0.f;
     ps->bursts.push_back({0.f, 160});
     ps->bursts.push_back({0.35f, 90});
@@ -136,7 +138,8 @@ std::vector<CarModel> BuildLevelCourse(GamePlay& play, const ContentAssets& asse
     BuildLevelTurbo(play, assets, hud);
     play.playerCars.clear();
     std::vector<CarModel> models;
-    for (GameObject* car : BuildPlayerCars(LoadCarModels(), assets.tuning, &models)) play.playerCars.push_back(car);
+    for (GameObject* car : BuildPlayerCars(LoadCarModels(), assets.tuning, &models))
+        play.playerCars.push_back(car);
     play._soLives = assets.livesLeft;
     play._soLevelProgression = assets.levelProgression;
     return models;

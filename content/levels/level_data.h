@@ -44,7 +44,7 @@ struct HazardData {
     float yaw = 0.f;
     // Sizes: barrier/gate/spikes/speed breaker width across the road; swing/rotator arm length.
     float width = 0.f;
-    Vector3 size{1, 1, 1};  // slide, mover and fatal zone boxes
+    Vector3 size{1, 1, 1};               // slide, mover and fatal zone boxes
     Color color{0.8f, 0.1f, 0.1f, 1.f};  // parked car paint
     bool headLights = false;             // parked car: its headlights blink too
     bool tutorial = false;               // gate: the steering tutorial's gate of the first level
@@ -52,7 +52,7 @@ struct HazardData {
     Axis axis = Axis::Y;
     float amplitude = 0.f;
     float speed = 0.f;
-    Vector3 velocity;  // mover, units per second
+    Vector3 velocity;    // mover, units per second
     float travel = 0.f;  // mover: turns back after this many units (0: drives on for good)
     // The hazard sleeps (its movement, its gate or spike cycle held) until the player comes
     // within `wake` units of it; 0: it runs from the level's start. A swing or slide then counts

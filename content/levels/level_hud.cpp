@@ -9,11 +9,11 @@
 #include "game/driving/brake_on_release_controls.h"
 #include "game/driving/car_sound.h"
 #include "game/driving/hit_feedback.h"
-#include "game/ui/click_sound.h"
-#include "game/ui/level_widgets.h"
 #include "game/flow/game_play.h"
-#include "game/ui/font_color_setting.h"
 #include "game/rewards/resources_manager.h"
+#include "game/ui/click_sound.h"
+#include "game/ui/font_color_setting.h"
+#include "game/ui/level_widgets.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
@@ -28,7 +28,8 @@ using namespace ui;
 constexpr int kHudOrder = 6;
 constexpr int kCoinOrder = 7;
 
-Image* MakeImage(const std::string& name, Transform* parent, Color color, Vector2 offset, Vector2 size, bool raycast = false) {
+Image* MakeImage(const std::string& name, Transform* parent, Color color, Vector2 offset, Vector2 size,
+                 bool raycast = false) {
     GameObject* go = GameObject::CreateUI(name, parent);
     Place(go, offset, size);
     auto* image = go->AddComponent<Image>();
@@ -49,7 +50,8 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     pad->type = ImageType::Simple;
     GameObject* go = pad->gameObject();
     // A light halo around the dark rim: the wheel stands out on bright asphalt and at night.
-    Image* halo = MakeImage("RimHalo", go->transform(), Color::FromBytes(255, 255, 255, 210), {0, 0}, {510, 510});
+    Image* halo =
+        MakeImage("RimHalo", go->transform(), Color::FromBytes(255, 255, 255, 210), {0, 0}, {510, 510});
     halo->sprite = RingSprite();
     halo->type = ImageType::Simple;
     Image* rim = MakeImage("Rim", go->transform(), Color::FromBytes(40, 44, 60, 235), {0, 0}, {480, 480});
@@ -57,7 +59,8 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     rim->type = ImageType::Simple;
     for (int spoke = 0; spoke < 3; ++spoke) {
         const float a = Mathf::Deg2Rad * (-90.f + 120.f * static_cast<float>(spoke));
-        Image* bar = MakeImage("Spoke", go->transform(), Color::FromBytes(40, 44, 60, 235), {105.f * std::cos(a), 105.f * std::sin(a)}, {190, 46});
+        Image* bar = MakeImage("Spoke", go->transform(), Color::FromBytes(40, 44, 60, 235),
+                               {105.f * std::cos(a), 105.f * std::sin(a)}, {190, 46});
         bar->gameObject()->transform()->SetLocalEulerAngles({0, 0, Mathf::Rad2Deg * a});
     }
     Image* hub = MakeImage("Hub", go->transform(), Palette::Sky, {0, 0}, {150, 150});
@@ -72,7 +75,8 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     press.callback.AddPersistent<GamePlay>(&play, "OnSteeringButtonClick",
                                            [](GamePlay& p, PointerEventData&) { p.OnSteeringButtonClick(); });
     // On the first level, a second after the first press, "LIFT TO BRAKE" for two seconds.
-    press.callback.AddPersistent<GamePlay>(&play, "ShowOnBoarding", [](GamePlay& p, PointerEventData&) { p.ShowOnBoarding(); });
+    press.callback.AddPersistent<GamePlay>(&play, "ShowOnBoarding",
+                                           [](GamePlay& p, PointerEventData&) { p.ShowOnBoarding(); });
     play.steeringBtn = button;
     play.steeringImg = pad;
 
@@ -110,7 +114,8 @@ void BuildLives(GamePlay& play, Transform* canvas) {
     for (int i = 0; i < play.lives; ++i) {
         GameObject* slot = GameObject::CreateUI("Life" + std::to_string(i), health->transform());
         Place(slot, {-130.f + 130.f * static_cast<float>(i), 0}, {120, 120});
-        Image* heart = MakeImage("Heart", slot->transform(), Color::FromBytes(255, 59, 92), {0, 0}, {110, 110});
+        Image* heart =
+            MakeImage("Heart", slot->transform(), Color::FromBytes(255, 59, 92), {0, 0}, {110, 110});
         heart->sprite = HeartSprite();
         heart->type = ImageType::Simple;
         GameObject* particle = GameObject::CreateUI("particle", slot->transform());
@@ -145,7 +150,8 @@ void BuildGear(GamePlay& play, Transform* canvas) {
     const char* const names[] = {"D", "N", "R"};
     for (int i = 0; i < 3; ++i) {
         selector->gearText[static_cast<size_t>(i)] =
-            MakeLabel(names[i], gear->transform(), names[i], TypeSize::Body, Palette::White, {0, 130.f - 130.f * i}, {70, 100});
+            MakeLabel(names[i], gear->transform(), names[i], TypeSize::Body, Palette::White,
+                      {0, 130.f - 130.f * i}, {70, 100});
     }
     bar->onValueChanged.AddPersistent<FontColorSetting>(selector, "ChangeColor",
                                                         [](FontColorSetting& s, float) { s.ChangeColor(); });
@@ -158,11 +164,12 @@ void BuildCoinCounter(GamePlay& play) {
     GameObject* canvas = MakeCanvas("CoinCanvas", nullptr, kCoinOrder);
     // Between the hearts and the settings button, under the upper bar.
     GameObject* edge = MakeSafeArea("CoinSafeArea", canvas->transform());
-    GameObject* counter = MakePanel("CoinCounter", edge->transform(), Color::FromBytes(20, 24, 48, 170), {}, {260, 110});
+    GameObject* counter =
+        MakePanel("CoinCounter", edge->transform(), Color::FromBytes(20, 24, 48, 170), {}, {260, 110});
     Pin(counter, Anchor::Top, {60, -Edge::Row2});
     Image* icon = MakeImage("CoinIcon", counter->transform(), Palette::Gold, {-80, 0}, {80, 80});
-    Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading * 0.9f, Palette::White, {45, 0},
-                            {160, 100});
+    Text* count = MakeLabel("CoinCount", counter->transform(), "0", TypeSize::Heading * 0.9f, Palette::White,
+                            {45, 0}, {160, 100});
     AddCounterPulse(icon->gameObject());
     AddCounterPulse(count->gameObject());
     // The flying icon, copied per pickup.
@@ -199,7 +206,8 @@ void BuildHitFeedback(GamePlay& play, Transform* canvas) {
     feedback->source = source;
     if (AudioClips::Has("crash")) feedback->crash = AudioClips::Find("crash");
     for (const Ref<Image>& heart : play.lifeImg) feedback->hearts.push_back(heart);
-    play.onHitEvent.AddPersistent<HitFeedback>(feedback, "OnHit", [](HitFeedback& f, int lives) { f.OnHit(lives); });
+    play.onHitEvent.AddPersistent<HitFeedback>(feedback, "OnHit",
+                                               [](HitFeedback& f, int lives) { f.OnHit(lives); });
 }
 
 // The banner at the first touch, in the middle above the car; the way to the finish, under the
@@ -209,16 +217,18 @@ void BuildLevelBannerAndProgress(Transform* canvas) {
     banner->GetComponent<Image>()->raycastTarget = false;
     auto* widget = banner->transform()->parent()->gameObject()->AddComponent<LevelBanner>();
     widget->banner = banner;
-    widget->title = MakeLabel("Title", banner->transform(), "LEVEL 1", TypeSize::Title, Palette::Gold, {0, 25}, {860, 120});
+    widget->title = MakeLabel("Title", banner->transform(), "LEVEL 1", TypeSize::Title, Palette::Gold,
+                              {0, 25}, {860, 120});
     widget->title->font = OutlinedFont();
-    widget->subtitle = MakeLabel("Subtitle", banner->transform(), "", TypeSize::Small, Palette::White, {0, -62},
-                                 {860, 60});
+    widget->subtitle =
+        MakeLabel("Subtitle", banner->transform(), "", TypeSize::Small, Palette::White, {0, -62}, {860, 60});
 
     GameObject* bar = GameObject::CreateUI("LevelProgress", canvas);
     Place(bar, {}, {300, Edge::RowHeight});
     Pin(bar, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
     MakeLabel("Caption", bar->transform(), "FINISH", 30, Palette::White, {0, 30}, {300, 44});
-    GameObject* track = MakePanel("Track", bar->transform(), Color::FromBytes(20, 24, 48, 190), {0, -22}, {300, 40});
+    GameObject* track =
+        MakePanel("Track", bar->transform(), Color::FromBytes(20, 24, 48, 190), {0, -22}, {300, 40});
     track->GetComponent<Image>()->raycastTarget = false;
     GameObject* fillObject = MakePanel("Fill", track->transform(), Palette::Green, {0, 0}, {292, 32});
     auto* fill = fillObject->GetComponent<Image>();
@@ -264,35 +274,41 @@ LevelHud BuildLevelHud(GamePlay& play) {
 
     // The hints just above the pad.
     const float aboveThePad = Edge::PadBottom + Edge::PadSize + 30;
-    Text* hold = MakeLabel("HoldToDrive", c, "< DRAG TO STEER >", TypeSize::Body, Palette::White, {}, {900, 90});
+    Text* hold =
+        MakeLabel("HoldToDrive", c, "< DRAG TO STEER >", TypeSize::Body, Palette::White, {}, {900, 90});
     Pin(hold, Anchor::Bottom, {0, aboveThePad});
     hold->gameObject()->SetActive(false);  // shown by the car's level view
     hud.holdHint = hold->gameObject();
     play.onBoarding = hud.holdHint;
-    Text* brake = MakeLabel("BrakeHint", c, "LIFT TO BRAKE", TypeSize::Heading, Palette::Gold, {}, {900, 120});
+    Text* brake =
+        MakeLabel("BrakeHint", c, "LIFT TO BRAKE", TypeSize::Heading, Palette::Gold, {}, {900, 120});
     Pin(brake, Anchor::Bottom, {0, aboveThePad});
     brake->gameObject()->SetActive(false);
     play.brakeOnboarding = brake->gameObject();
     // One line, outlined, over whatever the camera sees.
-    Text* release = MakeLabel(kReleaseHintName, c, "RELEASE TO BRAKE!", TypeSize::Heading * 1.1f, Palette::Gold, {0, 200},
-                              {1040, 140});
+    Text* release = MakeLabel(kReleaseHintName, c, "RELEASE TO BRAKE!", TypeSize::Heading * 1.1f,
+                              Palette::Gold, {0, 200}, {1040, 140});
     release->wordWrapping = false;
     release->font = OutlinedFont();
     release->gameObject()->SetActive(false);
     hud.releaseHint = release->gameObject();
 
-    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {}, {240, Edge::RowHeight}, TypeSize::Body);
+    Button* garage = MakeButton("CarSelectionButton", c, "CARS", Palette::Orange, {}, {240, Edge::RowHeight},
+                                TypeSize::Body);
     Pin(garage, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     play.carSelectionButton = garage->gameObject();
     ClickSound::AddTo(garage);
-    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {}, {240, Edge::RowHeight}, TypeSize::Body);
+    Button* wheels = MakeButton("SteerSelectionButton", c, "WHEELS", Palette::Sky, {}, {240, Edge::RowHeight},
+                                TypeSize::Body);
     Pin(wheels, Anchor::TopLeft, {Edge::Margin + 260, -Edge::Row3});
     play.steerSelectionButton = wheels->gameObject();
     ClickSound::AddTo(wheels);
 
     GameObject* panel = MakeBackdrop("levelUpPanel", c, Palette::NightShade, false);
-    MakeLabel("Message", panel->transform(), "LEVEL COMPLETE!", TypeSize::Title, Palette::Gold, {0, 200}, {1000, 160});
-    Button* again = MakeButton("btn_Restart", panel->transform(), "PLAY AGAIN", Palette::Green, {0, -200}, {600, 150});
+    MakeLabel("Message", panel->transform(), "LEVEL COMPLETE!", TypeSize::Title, Palette::Gold, {0, 200},
+              {1000, 160});
+    Button* again =
+        MakeButton("btn_Restart", panel->transform(), "PLAY AGAIN", Palette::Green, {0, -200}, {600, 150});
     again->onClick.Bind(&play, "Restart", &GamePlay::Restart);
     play.levelUpPanel = panel;
 

@@ -20,13 +20,13 @@ namespace {
 const char* const kLevelTypeNames[kLevelTypeCount] = {"pillers", "water", "night", "port",
                                                       "rooftop", "train", "truck"};
 const char* const kHazardTypeNames[kHazardTypeCount] = {
-    "parkedCar", "carStopper", "barrier", "cone", "gate", "spikes",
-    "swing", "slide", "mover", "rotator", "speedBreaker", "fatalZone"};
+    "parkedCar", "carStopper", "barrier", "cone",    "gate",         "spikes",
+    "swing",     "slide",      "mover",   "rotator", "speedBreaker", "fatalZone"};
 
 // The bounds of the format (docs/levels.md): a file past them is refused, not built, so one bad
 // file can cost neither memory nor time.
-constexpr double kMaxCoordinate = 5000.0;      // |x|, |y|, |z| of any point or size
-constexpr float kMaxCourseLength = 2000.f;     // the centre line's length through its points
+constexpr double kMaxCoordinate = 5000.0;   // |x|, |y|, |z| of any point or size
+constexpr float kMaxCourseLength = 2000.f;  // the centre line's length through its points
 constexpr size_t kMaxRoadPoints = 100;
 constexpr size_t kMaxHazards = 200;
 constexpr size_t kMaxCoins = 400;
@@ -58,7 +58,8 @@ public:
     }
 
     bool Vec3(const Json& v, const std::string& entry, Vector3& out) {
-        if (!v.IsArray() || v.Size() != 3 || !v.At(0).IsNumber() || !v.At(1).IsNumber() || !v.At(2).IsNumber()) {
+        if (!v.IsArray() || v.Size() != 3 || !v.At(0).IsNumber() || !v.At(1).IsNumber() ||
+            !v.At(2).IsNumber()) {
             Fail(entry, "expected 3 numbers [x, y, z]");
             return false;
         }
@@ -78,8 +79,8 @@ public:
     void OptVec3(const Json& object, const std::string& entry, const char* key, Vector3& out) {
         if (const Json* v = object.Find(key)) Vec3(*v, Join(entry, key), out);
     }
-    void OptNumber(const Json& object, const std::string& entry, const char* key, float& out,
-                   float lo, float hi) {
+    void OptNumber(const Json& object, const std::string& entry, const char* key, float& out, float lo,
+                   float hi) {
         const Json* v = object.Find(key);
         if (!v) return;
         if (!v->IsNumber()) {
@@ -98,19 +99,24 @@ public:
     void OptBool(const Json& object, const std::string& entry, const char* key, bool& out) {
         const Json* v = object.Find(key);
         if (!v) return;
-        if (!v->IsBool()) Fail(Join(entry, key), "expected true or false");
-        else out = v->AsBool();
+        if (!v->IsBool())
+            Fail(Join(entry, key), "expected true or false");
+        else
+            out = v->AsBool();
     }
     void OptColor(const Json& object, const std::string& entry, const char* key, Color& out) {
         const Json* v = object.Find(key);
         if (!v) return;
         Color c;
-        if (!v->IsString() || !Color::TryParseHtml(v->AsString().c_str(), c)) Fail(Join(entry, key), "expected a colour \"#RRGGBB\"");
-        else out = c;
+        if (!v->IsString() || !Color::TryParseHtml(v->AsString().c_str(), c))
+            Fail(Join(entry, key), "expected a colour \"#RRGGBB\"");
+        else
+            out = c;
     }
 
     // Every member of `object` is one of `known` (and of `more`); the first other one fails.
-    void KnownKeys(const Json& object, const std::string& entry, std::initializer_list<std::string_view> known,
+    void KnownKeys(const Json& object, const std::string& entry,
+                   std::initializer_list<std::string_view> known,
                    std::span<const std::string_view> more = {}) {
         for (const auto& member : object.Members()) {
             const std::string_view key = member.first;
@@ -161,8 +167,8 @@ bool ParseLevelType(Reader& r, const Json& v, int& out) {
 // A place on the course: world coordinates [x, y, z], or the keys "along" (metres along the
 // road's centre line) and "across" (metres right of it) in `object` itself. A place along the
 // course also gives the course's heading there, to which the entry's own "yaw" is added.
-bool ParsePlace(Reader& r, const Json& object, const std::string& entry, const char* key, const CoursePath& path,
-                Vector3& position, float* yaw) {
+bool ParsePlace(Reader& r, const Json& object, const std::string& entry, const char* key,
+                const CoursePath& path, Vector3& position, float* yaw) {
     if (const Json* along = object.Find("along")) {
         float a = 0.f, across = 0.f, rise = 0.f;
         r.OptNumber(object, entry, "along", a, -50.f, 2000.f);
@@ -177,13 +183,16 @@ bool ParsePlace(Reader& r, const Json& object, const std::string& entry, const c
     return v && r.Vec3(*v, Reader::Join(entry, key), position);
 }
 
-void ParseHazard(Reader& r, const Json& h, const std::string& entry, const CoursePath& path, HazardData& out) {
+void ParseHazard(Reader& r, const Json& h, const std::string& entry, const CoursePath& path,
+                 HazardData& out) {
     if (!h.IsObject()) {
         r.Fail(entry, "expected an object");
         return;
     }
-    r.KnownKeys(h, entry, {"type", "yaw", "width", "size", "color", "headLights", "tutorial", "amplitude", "speed",
-                           "velocity", "travel", "wake", "phase", "axis"}, kPlaceKeys);
+    r.KnownKeys(h, entry,
+                {"type", "yaw", "width", "size", "color", "headLights", "tutorial", "amplitude", "speed",
+                 "velocity", "travel", "wake", "phase", "axis"},
+                kPlaceKeys);
     const Json* type = r.Require(h, entry, "type");
     if (!type || r.failed()) return;
     bool known = false;
@@ -202,7 +211,8 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, const Cours
     r.OptNumber(h, entry, "width", out.width, 0.f, 60.f);
     // Across the road (a gate, a strip of spikes, a bump) placed along the course and given no
     // width of its own: as wide as the road there.
-    const bool across = out.type == HazardType::Gate || out.type == HazardType::Spikes || out.type == HazardType::SpeedBreaker;
+    const bool across = out.type == HazardType::Gate || out.type == HazardType::Spikes ||
+                        out.type == HazardType::SpeedBreaker;
     if (across && out.width <= 0.f && h.Find("along")) out.width = path.At(path.Nearest(out.position)).width;
     r.OptVec3(h, entry, "size", out.size);
     r.OptColor(h, entry, "color", out.color);
@@ -218,19 +228,27 @@ void ParseHazard(Reader& r, const Json& h, const std::string& entry, const Cours
     r.OptNumber(h, entry, "phase", out.phase, 0.f, 60.f);
     if (const Json* axis = h.Find("axis")) {
         const std::string a = axis->AsString();
-        if (a == "x") out.axis = Axis::X;
-        else if (a == "y") out.axis = Axis::Y;
-        else if (a == "z") out.axis = Axis::Z;
-        else r.Fail(Reader::Join(entry, "axis"), "expected \"x\", \"y\" or \"z\"");
+        if (a == "x")
+            out.axis = Axis::X;
+        else if (a == "y")
+            out.axis = Axis::Y;
+        else if (a == "z")
+            out.axis = Axis::Z;
+        else
+            r.Fail(Reader::Join(entry, "axis"), "expected \"x\", \"y\" or \"z\"");
     }
     if (r.failed()) return;
     // What each kind cannot do without.
     const bool moving = out.type == HazardType::Swing || out.type == HazardType::Slide;
-    if (moving && (out.amplitude <= 0.f || out.speed <= 0.f)) r.Fail(entry, "a swing or slide needs 'amplitude' and 'speed' above 0");
-    if (out.type == HazardType::Mover && out.velocity == Vector3::zero()) r.Fail(entry, "a mover needs a 'velocity'");
-    if (out.travel > 0.f && out.type != HazardType::Mover) r.Fail(Reader::Join(entry, "travel"), "only a mover travels");
+    if (moving && (out.amplitude <= 0.f || out.speed <= 0.f))
+        r.Fail(entry, "a swing or slide needs 'amplitude' and 'speed' above 0");
+    if (out.type == HazardType::Mover && out.velocity == Vector3::zero())
+        r.Fail(entry, "a mover needs a 'velocity'");
+    if (out.travel > 0.f && out.type != HazardType::Mover)
+        r.Fail(Reader::Join(entry, "travel"), "only a mover travels");
     if (out.tutorial && out.type != HazardType::Gate) r.Fail(entry, "only a gate can be the tutorial gate");
-    if (out.size.x <= 0.f || out.size.y <= 0.f || out.size.z <= 0.f) r.Fail(Reader::Join(entry, "size"), "sizes must be above 0");
+    if (out.size.x <= 0.f || out.size.y <= 0.f || out.size.z <= 0.f)
+        r.Fail(Reader::Join(entry, "size"), "sizes must be above 0");
 }
 
 // A line that follows the course: "follow": [[along, across], ...] gives the offset from the
@@ -255,7 +273,8 @@ void ParseFollowedLine(Reader& r, const Json& follow, LevelData& level, std::vec
         const double along = k.At(0).AsNumber();
         const double across = k.At(1).AsNumber();
         if (!(along >= -50.0 && along <= kMaxCourseLength) || !(across >= -50.0 && across <= 50.0)) {
-            r.Fail(Reader::Index("drivingLine.follow", i), "along must be within -50..2000 and across within -50..50");
+            r.Fail(Reader::Index("drivingLine.follow", i),
+                   "along must be within -50..2000 and across within -50..50");
             return;
         }
         if (!keys.empty() && static_cast<float>(along) <= keys.back().first) {
@@ -269,7 +288,8 @@ void ParseFollowedLine(Reader& r, const Json& follow, LevelData& level, std::vec
         s = std::min(s, keys.back().first);
         while (k + 2 < keys.size() && keys[k + 1].first <= s) ++k;
         const float f = Mathf::Clamp01((s - keys[k].first) / (keys[k + 1].first - keys[k].first));
-        level.drivingLine.points.push_back(level.path.Place(s, Mathf::Lerp(keys[k].second, keys[k + 1].second, f)));
+        level.drivingLine.points.push_back(
+            level.path.Place(s, Mathf::Lerp(keys[k].second, keys[k + 1].second, f)));
         alongOfPoint.push_back(s);
         if (s >= keys.back().first) break;
     }
@@ -296,7 +316,8 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
             const std::string entry = Reader::Index("drivingLine.points", i);
             Vector3 p;
             if (point.IsObject()) r.KnownKeys(point, entry, {}, kPlaceKeys);
-            const bool ok = !r.failed() && (point.IsObject() ? ParsePlace(r, point, entry, "position", level.path, p, nullptr)
+            const bool ok = !r.failed() && (point.IsObject() ? ParsePlace(r, point, entry, "position",
+                                                                          level.path, p, nullptr)
                                                              : r.Vec3(point, entry, p));
             if (ok) level.drivingLine.points.push_back(p);
         }
@@ -325,7 +346,8 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
                 return;
             }
             // The point of the line nearest to that place.
-            const auto it = std::lower_bound(alongOfPoint.begin(), alongOfPoint.end(), static_cast<float>(at->AsNumber()) - kFollowStep / 2.f);
+            const auto it = std::lower_bound(alongOfPoint.begin(), alongOfPoint.end(),
+                                             static_cast<float>(at->AsNumber()) - kFollowStep / 2.f);
             beforePoint = static_cast<int>(it - alongOfPoint.begin());
         } else if (const Json* before = r.Require(h, entry, "beforePoint")) {
             beforePoint = before->IsInteger() ? static_cast<int>(before->AsInt()) : -1;
@@ -333,12 +355,14 @@ void ParseDrivingLine(Reader& r, const Json& line, LevelData& level) {
             return;
         }
         if (beforePoint < 1 || beforePoint >= static_cast<int>(level.drivingLine.points.size())) {
-            r.Fail(entry + (alongOfPoint.empty() ? ".beforePoint" : ".beforeAlong"), "not a point of the line after the first");
+            r.Fail(entry + (alongOfPoint.empty() ? ".beforePoint" : ".beforeAlong"),
+                   "not a point of the line after the first");
             return;
         }
         const Json* hazard = r.Require(h, entry, "hazard");
         if (!hazard) return;
-        if (!hazard->IsInteger() || hazard->AsInt() < 0 || hazard->AsInt() >= static_cast<int64_t>(level.hazards.size())) {
+        if (!hazard->IsInteger() || hazard->AsInt() < 0 ||
+            hazard->AsInt() >= static_cast<int64_t>(level.hazards.size())) {
             r.Fail(entry + ".hazard", "names no hazard of this level");
             return;
         }
@@ -360,9 +384,12 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
     // Water and roofs end at a drop; the other places are walled.
     level.road.edges = level.levelType == 1 || level.levelType == 4 ? EdgeKind::Drop : EdgeKind::Wall;
     if (const Json* edges = road.Find("edges")) {
-        if (edges->IsString() && edges->AsString() == "wall") level.road.edges = EdgeKind::Wall;
-        else if (edges->IsString() && edges->AsString() == "drop") level.road.edges = EdgeKind::Drop;
-        else r.Fail("road.edges", "expected \"wall\" or \"drop\"");
+        if (edges->IsString() && edges->AsString() == "wall")
+            level.road.edges = EdgeKind::Wall;
+        else if (edges->IsString() && edges->AsString() == "drop")
+            level.road.edges = EdgeKind::Drop;
+        else
+            r.Fail("road.edges", "expected \"wall\" or \"drop\"");
     }
     const Json* points = r.Require(road, "road", "points");
     if (!points) return;
@@ -394,7 +421,8 @@ void ParseRoad(Reader& r, const Json& road, LevelData& level) {
             r.Fail(entry, "a corner point within 1 unit of the one before");
         if (!r.failed() && !level.road.points.empty()) {
             length += Vector3::Distance(point.at, level.road.points.back().at);
-            if (length > kMaxCourseLength) r.Fail(entry, "the course is longer than 2000 units through its points");
+            if (length > kMaxCourseLength)
+                r.Fail(entry, "the course is longer than 2000 units through its points");
         }
         level.road.points.push_back(point);
     }
@@ -412,7 +440,9 @@ std::string ReadFile(const std::filesystem::path& path, bool& ok) {
 
 }  // namespace
 
-const char* LevelTypeName(int type) { return type >= 0 && type < kLevelTypeCount ? kLevelTypeNames[type] : ""; }
+const char* LevelTypeName(int type) {
+    return type >= 0 && type < kLevelTypeCount ? kLevelTypeNames[type] : "";
+}
 
 const char* HazardTypeName(HazardType type) {
     const int t = static_cast<int>(type);
@@ -435,20 +465,26 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
     }
     LevelData level;
     const Json& d = *doc;
-    r.KnownKeys(d, "", {"id", "name", "levelType", "isBonusLevel", "road", "start", "end", "finish", "hazards", "coins",
-                        "drivingLine"});
+    r.KnownKeys(d, "",
+                {"id", "name", "levelType", "isBonusLevel", "road", "start", "end", "finish", "hazards",
+                 "coins", "drivingLine"});
 
     if (const Json* id = r.Require(d, "", "id")) {
-        if (!id->IsInteger() || id->AsInt() < 1 || id->AsInt() > 999) r.Fail("id", "expected a whole number from 1");
-        else level.id = static_cast<int>(id->AsInt());
+        if (!id->IsInteger() || id->AsInt() < 1 || id->AsInt() > 999)
+            r.Fail("id", "expected a whole number from 1");
+        else
+            level.id = static_cast<int>(id->AsInt());
     }
     if (const Json* name = d.Find("name")) {
-        if (!name->IsString() || name->AsString().empty()) r.Fail("name", "expected a text");
-        else level.name = name->AsString();
+        if (!name->IsString() || name->AsString().empty())
+            r.Fail("name", "expected a text");
+        else
+            level.name = name->AsString();
     }
     if (const Json* type = r.Require(d, "", "levelType")) ParseLevelType(r, *type, level.levelType);
     r.OptBool(d, "", "isBonusLevel", level.isBonusLevel);
-    if (level.name.empty()) level.name = (level.levelType == kNightLevelType ? "NightLevel" : "Level") + std::to_string(level.id);
+    if (level.name.empty())
+        level.name = (level.levelType == kNightLevelType ? "NightLevel" : "Level") + std::to_string(level.id);
     // The night template is used in place of a copy, and is recognised by its name.
     if ((level.levelType == kNightLevelType) != (level.name.find("Night") != std::string::npos))
         r.Fail("name", "a night level's name holds \"Night\", and only a night level's does");
@@ -473,14 +509,19 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
         ParsePlace(r, *finish, "finish", "position", level.path, level.finishPosition, &level.finishYaw);
         r.OptVec3(*finish, "finish", "size", level.finishSize);
         if (const Json* style = finish->Find("style")) {
-            if (style->IsString() && style->AsString() == "arch") level.finishStyle = FinishStyle::Arch;
-            else if (style->IsString() && style->AsString() == "bay") level.finishStyle = FinishStyle::Bay;
-            else r.Fail("finish.style", "expected \"arch\" or \"bay\"");
+            if (style->IsString() && style->AsString() == "arch")
+                level.finishStyle = FinishStyle::Arch;
+            else if (style->IsString() && style->AsString() == "bay")
+                level.finishStyle = FinishStyle::Bay;
+            else
+                r.Fail("finish.style", "expected \"arch\" or \"bay\"");
         }
     }
     if (const Json* hazards = d.Find("hazards")) {
-        if (!hazards->IsArray()) r.Fail("hazards", "expected a list");
-        else r.ListUpTo(*hazards, "hazards", kMaxHazards);
+        if (!hazards->IsArray())
+            r.Fail("hazards", "expected a list");
+        else
+            r.ListUpTo(*hazards, "hazards", kMaxHazards);
         for (size_t i = 0; i < hazards->Size() && !r.failed(); ++i) {
             HazardData h;
             ParseHazard(r, hazards->At(i), Reader::Index("hazards", i), level.path, h);
@@ -488,8 +529,10 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
         }
     }
     if (const Json* coins = d.Find("coins")) {
-        if (!coins->IsArray()) r.Fail("coins", "expected a list");
-        else r.ListUpTo(*coins, "coins", kMaxCoins);
+        if (!coins->IsArray())
+            r.Fail("coins", "expected a list");
+        else
+            r.ListUpTo(*coins, "coins", kMaxCoins);
         for (size_t i = 0; i < coins->Size() && !r.failed(); ++i) {
             const std::string entry = Reader::Index("coins", i);
             CoinData coin;
@@ -499,8 +542,10 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
             } else if (c.IsObject() && (r.KnownKeys(c, entry, {"value"}, kPlaceKeys), !r.failed()) &&
                        ParsePlace(r, c, entry, "position", level.path, coin.position, nullptr)) {
                 if (const Json* v = c.Find("value")) {
-                    if (!v->IsInteger() || v->AsInt() < 1) r.Fail(entry + ".value", "expected a whole number from 1");
-                    else coin.value = static_cast<int>(v->AsInt());
+                    if (!v->IsInteger() || v->AsInt() < 1)
+                        r.Fail(entry + ".value", "expected a whole number from 1");
+                    else
+                        coin.value = static_cast<int>(v->AsInt());
                 }
             } else if (!c.IsObject()) {
                 r.Fail(entry, "expected [x, y, z] or an object");
@@ -508,9 +553,12 @@ LevelLoadResult ParseLevel(std::string_view text, const std::string& label) {
             level.coins.push_back(coin);
         }
     }
-    if (!r.failed() && level.isBonusLevel && level.coins.empty()) r.Fail("coins", "a bonus level needs coins");
-    if (!r.failed() && !level.isBonusLevel && !level.coins.empty()) r.Fail("coins", "coins belong to bonus levels only");
-    if (const Json* line = r.Require(d, "", "drivingLine"); line && !r.failed()) ParseDrivingLine(r, *line, level);
+    if (!r.failed() && level.isBonusLevel && level.coins.empty())
+        r.Fail("coins", "a bonus level needs coins");
+    if (!r.failed() && !level.isBonusLevel && !level.coins.empty())
+        r.Fail("coins", "coins belong to bonus levels only");
+    if (const Json* line = r.Require(d, "", "drivingLine"); line && !r.failed())
+        ParseDrivingLine(r, *line, level);
     int tutorials = 0;
     for (const HazardData& h : level.hazards) tutorials += h.tutorial ? 1 : 0;
     if (!r.failed() && tutorials > 1) r.Fail("hazards", "only one tutorial gate per level");

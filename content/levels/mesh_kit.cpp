@@ -33,12 +33,14 @@ GameObject* AddMesh(Transform* parent, const std::string& name, std::shared_ptr<
 
 GameObject* AddBox(Transform* parent, const std::string& name, Vector3 localPosition, Vector3 size,
                    std::shared_ptr<Material> material, float yaw) {
-    return AddMesh(parent, name, Mesh::Primitive(PrimitiveType::Cube, size), std::move(material), localPosition, yaw);
+    return AddMesh(parent, name, Mesh::Primitive(PrimitiveType::Cube, size), std::move(material),
+                   localPosition, yaw);
 }
 
 GameObject* AddCylinder(Transform* parent, const std::string& name, Vector3 localPosition, Vector3 size,
                         std::shared_ptr<Material> material) {
-    return AddMesh(parent, name, Mesh::Primitive(PrimitiveType::Cylinder, size), std::move(material), localPosition);
+    return AddMesh(parent, name, Mesh::Primitive(PrimitiveType::Cylinder, size), std::move(material),
+                   localPosition);
 }
 
 Mesh::Part Part(PrimitiveType kind, Vector3 center, Vector3 size, Vector3 eulerDeg) {
@@ -58,9 +60,12 @@ std::vector<Mesh::Part> RoundedBoxParts(Vector3 center, Vector3 size, float radi
     for (float a : {-1.f, 1.f}) {
         for (float b : {-1.f, 1.f}) {
             // A capsule stands on y; turned about z it lies along x, turned about x along z.
-            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{0, a * hy, b * hz}, {d, size.x, d}, {0, 0, 90}));
-            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{a * hx, 0, b * hz}, {d, size.y, d}));
-            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{a * hx, b * hy, 0}, {d, size.z, d}, {90, 0, 0}));
+            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{0, a * hy, b * hz}, {d, size.x, d},
+                                 {0, 0, 90}));
+            parts.push_back(
+                Part(PrimitiveType::Capsule, center + Vector3{a * hx, 0, b * hz}, {d, size.y, d}));
+            parts.push_back(Part(PrimitiveType::Capsule, center + Vector3{a * hx, b * hy, 0}, {d, size.z, d},
+                                 {90, 0, 0}));
         }
     }
     return parts;

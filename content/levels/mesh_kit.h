@@ -17,7 +17,9 @@ std::shared_ptr<Material> Paint(Color color, float gloss = 0.3f, Color emission 
 Color Hex(const char* html);
 
 // The colour with its red, green and blue scaled (alpha kept).
-inline Color Scaled(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+inline Color Scaled(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // An object under `parent` drawing `mesh` with one material, at a local position and yaw.
 GameObject* AddMesh(Transform* parent, const std::string& name, std::shared_ptr<Mesh> mesh,

@@ -17,7 +17,9 @@ constexpr float kDashLength = 2.f, kDashPeriod = 4.f;
 constexpr float kStripeLength = 1.5f;  // warning stripes along a drop's edge
 
 // Depth of the deck's side below the road where the edge is a drop.
-float DropDepth(int levelType) { return levelType == 4 ? 14.f : 3.f; }
+float DropDepth(int levelType) {
+    return levelType == 4 ? 14.f : 3.f;
+}
 
 // A straight piece between two points on the ground plane: centre, yaw and length.
 struct Span {
@@ -35,7 +37,8 @@ Span SpanOf(Vector3 a, Vector3 b, float extend) {
 // A line offset `across` from the centre line (right positive), following every sample.
 std::vector<Vector3> Offset(const CoursePath& path, float across, float widthFactor) {
     std::vector<Vector3> line;
-    for (const CourseSample& s : path.samples()) line.push_back(s.position + s.right * (across + widthFactor * s.width / 2.f));
+    for (const CourseSample& s : path.samples())
+        line.push_back(s.position + s.right * (across + widthFactor * s.width / 2.f));
     return line;
 }
 
@@ -49,8 +52,8 @@ void AddSolid(Transform* parent, const std::string& name, const Span& span, Vect
 }
 
 // Thin boxes along a line, in one mesh (or in two, alternating every `stripe` units).
-void AddLineMarks(std::vector<Mesh::Part> (&parts)[2], const std::vector<Vector3>& line, float width, float height, float y,
-                  float stripe) {
+void AddLineMarks(std::vector<Mesh::Part> (&parts)[2], const std::vector<Vector3>& line, float width,
+                  float height, float y, float stripe) {
     float run = 0.f;
     for (size_t i = 1; i < line.size(); ++i) {
         const Vector3 a = line[i - 1], b = line[i];
@@ -64,8 +67,14 @@ void AddLineMarks(std::vector<Mesh::Part> (&parts)[2], const std::vector<Vector3
             const Vector3 pa = Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(pieces));
             const Vector3 pb = Vector3::Lerp(a, b, static_cast<float>(k + 1) / static_cast<float>(pieces));
             const Span span = SpanOf(pa, pb, width / 2.f);
-            const int which = stripe > 0.f ? static_cast<int>(std::floor((run + len * (static_cast<float>(k) + 0.5f) / static_cast<float>(pieces)) / stripe)) % 2 : 0;
-            parts[which].push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, y, 0}, {width, height, span.length}, {0, span.yaw, 0}));
+            const int which =
+                stripe > 0.f ? static_cast<int>(std::floor(
+                                   (run + len * (static_cast<float>(k) + 0.5f) / static_cast<float>(pieces)) /
+                                   stripe)) %
+                                   2
+                             : 0;
+            parts[which].push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, y, 0},
+                                        {width, height, span.length}, {0, span.yaw, 0}));
         }
         run += len;
     }
@@ -104,7 +113,10 @@ static std::shared_ptr<Texture2D> AsphaltGrain() {
                 const float mottle = 0.5f + 0.25f * std::sin(6.2831853f * (3.f * x + 2.f * y) / kSize) *
                                                 std::sin(6.2831853f * (2.f * x - 5.f * y) / kSize);
                 const float speckle = next();
-                const float shade = 0.86f + 0.1f * mottle + (speckle > 0.93f ? 0.08f : speckle < 0.08f ? -0.05f : 0.03f * speckle);
+                const float shade = 0.86f + 0.1f * mottle +
+                                    (speckle > 0.93f   ? 0.08f
+                                     : speckle < 0.08f ? -0.05f
+                                                       : 0.03f * speckle);
                 t->SetPixel(x, y, Color{shade, shade, shade, 1.f});
             }
         }
@@ -134,14 +146,18 @@ void BuildRoad(const LevelData& level, Transform* parent) {
         const CourseSample& a = samples[i - 1];
         const CourseSample& b = samples[i];
         const float width = (a.width + b.width) / 2.f;
-        const float turn = std::fabs(Vector3::SignedAngle(a.tangent, b.tangent, Vector3::up())) * Mathf::Deg2Rad;
-        const Span span = SpanOf(a.position, b.position, width / 2.f * std::tan(std::max(turn, 0.14f) / 2.f) + 0.05f);
-        surface.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, -kRoadThickness / 2.f, 0}, {width, kRoadThickness, span.length},
-                               {0, span.yaw, 0}));
-        AddSolid(rt, kRoadPieceName + std::to_string(i - 1), span, {0, -kRoadThickness / 2.f, 0}, {width, kRoadThickness, span.length});
+        const float turn =
+            std::fabs(Vector3::SignedAngle(a.tangent, b.tangent, Vector3::up())) * Mathf::Deg2Rad;
+        const Span span =
+            SpanOf(a.position, b.position, width / 2.f * std::tan(std::max(turn, 0.14f) / 2.f) + 0.05f);
+        surface.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, -kRoadThickness / 2.f, 0},
+                               {width, kRoadThickness, span.length}, {0, span.yaw, 0}));
+        AddSolid(rt, kRoadPieceName + std::to_string(i - 1), span, {0, -kRoadThickness / 2.f, 0},
+                 {width, kRoadThickness, span.length});
         if (drop) {
             const float depth = DropDepth(level.levelType);
-            deck.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, -kRoadThickness - depth / 2.f, 0},
+            deck.push_back(Part(PrimitiveType::Cube,
+                                span.centre + Vector3{0, -kRoadThickness - depth / 2.f, 0},
                                 {width - 0.2f, depth, span.length}, {0, span.yaw, 0}));
         }
     }
@@ -154,16 +170,19 @@ void BuildRoad(const LevelData& level, Transform* parent) {
     // the edge is a drop) and the dashed centre line.
     std::vector<Mesh::Part> kerbs[2];
     for (float side : {-1.f, 1.f})
-        AddLineMarks(kerbs, Offset(path, -side * kKerbWidth / 2.f, side), kKerbWidth, 0.01f, 0.005f, drop ? kStripeLength : 0.f);
+        AddLineMarks(kerbs, Offset(path, -side * kKerbWidth / 2.f, side), kKerbWidth, 0.01f, 0.005f,
+                     drop ? kStripeLength : 0.f);
     AddMesh(rt, "Kerbs", Mesh::Composite("kerbs", kerbs[0]), kerb);
     if (!kerbs[1].empty()) AddMesh(rt, "KerbStripes", Mesh::Composite("kerb stripes", kerbs[1]), stripeDark);
     // The centre line stops at a parking bay's mouth.
     float dashesEnd = path.length() - 1.f;
-    if (level.finishStyle == FinishStyle::Bay) dashesEnd = std::min(dashesEnd, path.Nearest(level.finishPosition) - level.finishSize.z / 2.f - 0.5f);
+    if (level.finishStyle == FinishStyle::Bay)
+        dashesEnd = std::min(dashesEnd, path.Nearest(level.finishPosition) - level.finishSize.z / 2.f - 0.5f);
     std::vector<Mesh::Part> dashes;
     for (float s = kDashPeriod / 2.f; s + kDashLength / 2.f < dashesEnd; s += kDashPeriod) {
         const CourseSample c = path.At(s);
-        dashes.push_back(Part(PrimitiveType::Cube, c.position + Vector3{0, 0.005f, 0}, {0.18f, 0.01f, kDashLength}, {0, YawOf(c.tangent), 0}));
+        dashes.push_back(Part(PrimitiveType::Cube, c.position + Vector3{0, 0.005f, 0},
+                              {0.18f, 0.01f, kDashLength}, {0, YawOf(c.tangent), 0}));
     }
     if (!dashes.empty()) AddMesh(rt, "CentreLine", Mesh::Composite("centre line", dashes), white);
 
@@ -180,14 +199,16 @@ void BuildRoad(const LevelData& level, Transform* parent) {
                                  {kWallThickness, kWallHeight, span.length}, {0, span.yaw, 0}));
             tops.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, kWallHeight + 0.04f, 0},
                                 {kWallThickness + 0.02f, 0.08f, span.length}, {0, span.yaw, 0}));
-            AddSolid(rt, kEdgeWallName + std::to_string(piece++), span, {0, kWallHeight / 2.f, 0}, {kWallThickness, kWallHeight, span.length});
+            AddSolid(rt, kEdgeWallName + std::to_string(piece++), span, {0, kWallHeight / 2.f, 0},
+                     {kWallThickness, kWallHeight, span.length});
         }
     }
     for (float end : {-kWallThickness / 2.f, path.length() + kWallThickness / 2.f}) {
         const CourseSample c = path.At(end);
         const Span span{c.position, YawOf(c.tangent), kWallThickness};
         const Vector3 size{c.width + 2.f * kWallThickness, kWallHeight, kWallThickness};
-        walls.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, kWallHeight / 2.f, 0}, size, {0, span.yaw, 0}));
+        walls.push_back(Part(PrimitiveType::Cube, span.centre + Vector3{0, kWallHeight / 2.f, 0}, size,
+                             {0, span.yaw, 0}));
         AddSolid(rt, kEdgeWallName + std::to_string(piece++), span, {0, kWallHeight / 2.f, 0}, size);
     }
     AddMesh(rt, "Walls", Mesh::Composite("walls", walls), concrete);

@@ -37,8 +37,8 @@ bool ParseSteer(const Json& e, const std::string& entry, SteeringWheelData& s, s
         error = entry + ": shape: expected \"round\" or \"flat\"";
         return false;
     }
-    for (auto [key, target] : {std::pair{"rim", &s.rim}, std::pair{"spoke", &s.spoke}, std::pair{"hub", &s.hub},
-                               std::pair{"gear", &s.gear}}) {
+    for (auto [key, target] : {std::pair{"rim", &s.rim}, std::pair{"spoke", &s.spoke},
+                               std::pair{"hub", &s.hub}, std::pair{"gear", &s.gear}}) {
         if (!ReadColor(e, key, *target)) {
             error = entry + ": " + key + ": expected a colour \"#RRGGBB\"";
             return false;
@@ -65,7 +65,8 @@ bool ParseSteer(const Json& e, const std::string& entry, SteeringWheelData& s, s
         error = entry + ": priceType: expected \"Coins\", \"Videos\" or \"Vip\"";
         return false;
     }
-    for (auto [key, target] : {std::pair{"coins_required", &s.coins_required}, std::pair{"NewCoins_required", &s.NewCoins_required},
+    for (auto [key, target] : {std::pair{"coins_required", &s.coins_required},
+                               std::pair{"NewCoins_required", &s.NewCoins_required},
                                std::pair{"videos_required", &s.videos_required},
                                std::pair{"Oldvideos_required", &s.Oldvideos_required}}) {
         if (!ReadCount(e, key, *target, 0, 100000000)) {
@@ -93,7 +94,8 @@ std::vector<float> SpokeAngles(int spokes) {
 
 }  // namespace
 
-SteeringWheelCatalogue ParseSteeringWheels(const std::string& text, const std::string& label, std::string& error) {
+SteeringWheelCatalogue ParseSteeringWheels(const std::string& text, const std::string& label,
+                                           std::string& error) {
     std::string parseError;
     std::optional<Json> doc = Json::Parse(text, &parseError);
     if (!doc) {
@@ -136,8 +138,12 @@ SteeringWheelCatalogue LoadSteeringWheels() {
     return out;
 }
 
-std::string SteeringWheelPicturePath(int id) { return "SteerData/Steer" + std::to_string(id); }
-std::string TurboSteeringWheelPicturePath() { return "SteerData/Turbo"; }
+std::string SteeringWheelPicturePath(int id) {
+    return "SteerData/Steer" + std::to_string(id);
+}
+std::string TurboSteeringWheelPicturePath() {
+    return "SteerData/Turbo";
+}
 
 GameObject* BuildSteeringWheelModel(const SteeringWheelData& look, Transform* parent) {
     GameObject* root = GameObject::Create(look.name, parent);
@@ -146,19 +152,24 @@ GameObject* BuildSteeringWheelModel(const SteeringWheelData& look, Transform* pa
     // The rim: a capsule along each segment of its centre line; the marker's segments apart.
     std::vector<Mesh::Part> rim, marker;
     for (int k = 0; k < kSegments; ++k) {
-        const float a0 = 360.f * static_cast<float>(k) / kSegments, a1 = 360.f * static_cast<float>(k + 1) / kSegments;
+        const float a0 = 360.f * static_cast<float>(k) / kSegments,
+                    a1 = 360.f * static_cast<float>(k + 1) / kSegments;
         const Vector3 p0 = RimPoint(look.shape, a0), p1 = RimPoint(look.shape, a1);
         const Vector3 along = p1 - p0;
         const float length = along.magnitude();
         if (length < 1e-4f) continue;
         const float roll = std::atan2(along.y, along.x) * Mathf::Rad2Deg - 90.f;
-        Mesh::Part part = Part(PrimitiveType::Capsule, (p0 + p1) * 0.5f, {kThickness, length + kThickness, kThickness * 1.1f}, {0, 0, roll});
+        Mesh::Part part = Part(PrimitiveType::Capsule, (p0 + p1) * 0.5f,
+                               {kThickness, length + kThickness, kThickness * 1.1f}, {0, 0, roll});
         const bool top = std::fabs(a0 + 5.f - 90.f) < 12.f;
         (look.hasMarker && top ? marker : rim).push_back(part);
     }
     const Color emission = look.glow ? Scaled(look.rim, 0.8f) : Color::black();
-    AddMesh(root->transform(), "Rim", Mesh::Composite("rim", std::move(rim)), Paint(look.rim, 0.55f, emission));
-    if (!marker.empty()) AddMesh(root->transform(), "Marker", Mesh::Composite("marker", std::move(marker)), Paint(look.marker, 0.5f));
+    AddMesh(root->transform(), "Rim", Mesh::Composite("rim", std::move(rim)),
+            Paint(look.rim, 0.55f, emission));
+    if (!marker.empty())
+        AddMesh(root->transform(), "Marker", Mesh::Composite("marker", std::move(marker)),
+                Paint(look.marker, 0.5f));
     // Spokes from the hub to the rim, a little behind its front.
     std::vector<Mesh::Part> spokes;
     for (float angle : SpokeAngles(look.spokes)) {
@@ -174,12 +185,16 @@ GameObject* BuildSteeringWheelModel(const SteeringWheelData& look, Transform* pa
         }
         spokes.insert(spokes.end(), bar.begin(), bar.end());
     }
-    AddMesh(root->transform(), "Spokes", Mesh::Composite("spokes", std::move(spokes)), Paint(look.spoke, 0.6f));
+    AddMesh(root->transform(), "Spokes", Mesh::Composite("spokes", std::move(spokes)),
+            Paint(look.spoke, 0.6f));
     // The hub: a boss facing the driver with a badge.
-    GameObject* hub = AddMesh(root->transform(), "Hub",
-                              Mesh::Composite("hub", {Part(PrimitiveType::Cylinder, {}, {0.62f, 0.16f, 0.62f}, {90, 0, 0})}),
-                              Paint(look.hub, 0.6f));
-    AddMesh(hub->transform(), "Badge", Mesh::Composite("badge", {Part(PrimitiveType::Cylinder, {0, 0, -0.085f}, {0.26f, 0.02f, 0.26f}, {90, 0, 0})}),
+    GameObject* hub = AddMesh(
+        root->transform(), "Hub",
+        Mesh::Composite("hub", {Part(PrimitiveType::Cylinder, {}, {0.62f, 0.16f, 0.62f}, {90, 0, 0})}),
+        Paint(look.hub, 0.6f));
+    AddMesh(hub->transform(), "Badge",
+            Mesh::Composite(
+                "badge", {Part(PrimitiveType::Cylinder, {0, 0, -0.085f}, {0.26f, 0.02f, 0.26f}, {90, 0, 0})}),
             Paint(Hex("#E8ECF0"), 0.9f));
     return root;
 }

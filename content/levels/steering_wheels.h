@@ -39,7 +39,8 @@ struct SteeringWheelCatalogue {
 
 // The catalogue; an entry with a bad value is refused with the file and entry named in `error`,
 // and the result is empty.
-SteeringWheelCatalogue ParseSteeringWheels(const std::string& text, const std::string& label, std::string& error);
+SteeringWheelCatalogue ParseSteeringWheels(const std::string& text, const std::string& label,
+                                           std::string& error);
 // assets/cars/steering_wheels.json beside the resource folder; logs and returns nothing on error.
 SteeringWheelCatalogue LoadSteeringWheels();
 

@@ -24,7 +24,8 @@ void BuildTurboWidget(const ContentAssets& assets, Transform* canvas) {
     GameObject* widget = GameObject::CreateUI("TurboBooster", canvas);
     Place(widget, {}, kTurboSize);
     Pin(widget, Anchor::BottomLeft, {Edge::Margin, Edge::PadBottom + 80});
-    Button* button = MakeButton(kTurboButtonName, widget->transform(), "", Palette::Orange, {0, 0}, kTurboSize);
+    Button* button =
+        MakeButton(kTurboButtonName, widget->transform(), "", Palette::Orange, {0, 0}, kTurboSize);
     Transform* face = button->transform();
     MakeLabel("Caption", face, "TURBO", TypeSize::Body, Palette::White, {0, 40}, {200, 70});
 
@@ -32,8 +33,8 @@ void BuildTurboWidget(const ContentAssets& assets, Transform* canvas) {
     MakeLabel("Text", free->transform(), "FREE", TypeSize::Small, Palette::White, {0, 0}, {160, 64});
     free->GetComponent<Image>()->raycastTarget = false;
     GameObject* price = MakePanel("labelPrice", face, Palette::Gold, {0, -50}, {170, 64});
-    MakeLabel("Text", price->transform(), std::to_string(UITurboBooster::kPrice), TypeSize::Small, Palette::Ink, {0, 0},
-              {170, 64});
+    MakeLabel("Text", price->transform(), std::to_string(UITurboBooster::kPrice), TypeSize::Small,
+              Palette::Ink, {0, 0}, {170, 64});
     price->GetComponent<Image>()->raycastTarget = false;
     price->SetActive(false);
 

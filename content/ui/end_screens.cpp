@@ -8,8 +8,8 @@
 #include "game/rewards/final_grading_text.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/pop_in.h"
-#include "platform/audio.h"
 #include "game/ui/ui_manager.h"
+#include "platform/audio.h"
 
 namespace td::content::ui {
 
@@ -29,15 +29,15 @@ Look LookOf(WinScreenStyle style) {
     return {Palette::Card, "LEVEL COMPLETE!"};
 }
 
-GameObject* MakeCard(const std::string& name, Transform* parent, Color color, Vector2 size, const std::string& title,
-                     Color titleColor, const std::string& message) {
+GameObject* MakeCard(const std::string& name, Transform* parent, Color color, Vector2 size,
+                     const std::string& title, Color titleColor, const std::string& message) {
     GameObject* card = MakePanel(name, parent, color, {0, -40}, size, false);
     card->AddComponent<PopIn>();  // each card springs in as it opens
     const float top = size.y / 2;
     MakeLabel("Title", card->transform(), title, TypeSize::Heading, titleColor, {0, top - 120}, {900, 130});
     if (!message.empty()) {
-        MakeLabel("Message", card->transform(), message, TypeSize::Body, Palette::White, {0, top - 260}, {860, 140},
-                  TextAlignment::Center, false);
+        MakeLabel("Message", card->transform(), message, TypeSize::Body, Palette::White, {0, top - 260},
+                  {860, 140}, TextAlignment::Center, false);
     }
     return card;
 }
@@ -46,19 +46,21 @@ GameObject* MakeCard(const std::string& name, Transform* parent, Color color, Ve
 void BuildWinBackgrounds(const HubScreenContext& hub, Transform* screen) {
     GameObject* container = MakeGroup("WinscreenBackground", screen);
     const bool bright = hub.style == WinScreenStyle::Alternative;
-    const Color variants[] = {bright ? Palette::Orange : Palette::Night, bright ? Palette::Green : Palette::CardEdge,
+    const Color variants[] = {bright ? Palette::Orange : Palette::Night,
+                              bright ? Palette::Green : Palette::CardEdge,
                               bright ? Palette::Pink : Palette::Sky};
     int index = 0;
     for (const Color& c : variants) {
-        GameObject* bg = MakeBackdrop("Background" + std::to_string(index++), container->transform(), c, false);
+        GameObject* bg =
+            MakeBackdrop("Background" + std::to_string(index++), container->transform(), c, false);
         bg->GetComponent<Image>()->raycastTarget = false;
     }
     hub.ui->WinscreenBackground = container;
 }
 
 void BuildFinalGrading(const HubScreenContext& hub, Transform* screen) {
-    Text* verdict =
-        MakeLabel("ui_FinalGrading", screen, "", TypeSize::Heading * 1.1f, Palette::Gold, {0, 700}, {1040, 170});
+    Text* verdict = MakeLabel("ui_FinalGrading", screen, "", TypeSize::Heading * 1.1f, Palette::Gold,
+                              {0, 700}, {1040, 170});
     auto* grading = verdict->gameObject()->AddComponent<FinalGradingText>();
     grading->_text = verdict;
     grading->_soLives = hub.assets->livesLeft;
@@ -67,7 +69,8 @@ void BuildFinalGrading(const HubScreenContext& hub, Transform* screen) {
     grading->_grading1Lives = {"PHEW, MADE IT!", "CLOSE CALL!", "JUST IN TIME!"};
     // The pools by lives left, as the component builds them when it wakes: the verdict is asked
     // for before the screen (and so the component) is first switched on.
-    grading->_listTextArrays = {{}, grading->_grading1Lives, grading->_grading2Lives, grading->_grading3Lives};
+    grading->_listTextArrays = {
+        {}, grading->_grading1Lives, grading->_grading2Lives, grading->_grading3Lives};
     verdict->font = OutlinedFont();
     // The verdict pops just after the card.
     auto* pop = verdict->gameObject()->AddComponent<PopIn>();
@@ -81,13 +84,14 @@ void BuildFinalGrading(const HubScreenContext& hub, Transform* screen) {
 void BuildCompleteDialogue(const HubScreenContext& hub, Transform* screen) {
     const Look look = LookOf(hub.style);
     UiManager* ui = hub.ui;
-    GameObject* card = MakeCard("CompleteDialogue", screen, look.card, kWinCardSize, look.winTitle, Palette::Gold, "");
+    GameObject* card =
+        MakeCard("CompleteDialogue", screen, look.card, kWinCardSize, look.winTitle, Palette::Gold, "");
     Transform* t = card->transform();
 
     MakeLabel("RewardCaption", t, "REWARD", TypeSize::Body, Palette::White, {0, 300}, {600, 80});
     GameObject* cash = MakePanel("CashReward", t, Palette::Gold, {0, 170}, {540, 150});
-    ui->collectCoinsTxt = MakeLabel("collectCoinsTxt", cash->transform(), "+300", TypeSize::Title * 0.8f, Palette::Ink,
-                                    {0, 0}, {500, 140});
+    ui->collectCoinsTxt = MakeLabel("collectCoinsTxt", cash->transform(), "+300", TypeSize::Title * 0.8f,
+                                    Palette::Ink, {0, 0}, {500, 140});
 
     // The progress towards the next car: a fill reset to empty and a lock each time the screen opens.
     GameObject* track = MakePanel("ProgressTrack", t, Palette::Night, {-30, 20}, {640, 56});
@@ -104,15 +108,17 @@ void BuildCompleteDialogue(const HubScreenContext& hub, Transform* screen) {
     // The multiplier button inside its frame; the frame also holds the no-video notice "noad".
     GameObject* frame = GameObject::CreateUI("rewardAdButton", t);
     Place(frame, {0, -200}, kWideButton);
-    Button* triple = MakeButton("buttonMultiplier", frame->transform(), "", Palette::Orange, {0, 0}, kWideButton);
-    MakeLabel("Caption", triple->transform(), "WATCH AD  x3", TypeSize::Button, Palette::White, {0, 30}, {700, 80});
-    ui->btnTxt_3x = MakeLabel("btnTxt_3x", triple->transform(), "+900", TypeSize::Body, Palette::Ink, {0, -40},
-                              {600, 60});
+    Button* triple =
+        MakeButton("buttonMultiplier", frame->transform(), "", Palette::Orange, {0, 0}, kWideButton);
+    MakeLabel("Caption", triple->transform(), "WATCH AD  x3", TypeSize::Button, Palette::White, {0, 30},
+              {700, 80});
+    ui->btnTxt_3x = MakeLabel("btnTxt_3x", triple->transform(), "+900", TypeSize::Body, Palette::Ink,
+                              {0, -40}, {600, 60});
     BindRewardedVideo(triple, hub.ads, RewardNames::coin3x);
     ClickSound::AddTo(triple);
     GameObject* notice = MakePanel("noad", frame->transform(), Palette::Pink, {0, 140}, {720, 90}, false);
-    MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White, {0, 0},
-              {700, 80});
+    MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White,
+              {0, 0}, {700, 80});
     notice->GetComponent<Image>()->raycastTarget = false;
     ui->rewardAdButton = frame->transform();
     ui->buttonMultiplier = triple;
@@ -131,8 +137,8 @@ void BuildCompleteDialogue(const HubScreenContext& hub, Transform* screen) {
 
 void BuildFailDialogue(const HubScreenContext& hub, Transform* screen) {
     UiManager* ui = hub.ui;
-    GameObject* card = MakeCard("FailDialogue", screen, Palette::Card, kChoiceCardSize, "LEVEL FAILED", Palette::Pink,
-                                "You crashed! Skip ahead or give it another go.");
+    GameObject* card = MakeCard("FailDialogue", screen, Palette::Card, kChoiceCardSize, "LEVEL FAILED",
+                                Palette::Pink, "You crashed! Skip ahead or give it another go.");
     Transform* t = card->transform();
 
     Button* skip = MakeButton("btn_SkipLevel_fail", t, "SKIP LEVEL", Palette::Orange, {0, -30}, kWideButton);
@@ -158,8 +164,8 @@ void BuildFailDialogue(const HubScreenContext& hub, Transform* screen) {
 
 void BuildHardLevelPanel(const HubScreenContext& hub, Transform* screen) {
     UiManager* ui = hub.ui;
-    GameObject* card = MakeCard("HardLevelPanel", screen, Palette::Card, kChoiceCardSize, "HARD LEVEL!", Palette::Pink,
-                                "The next level is a real challenge. Are you up for it?");
+    GameObject* card = MakeCard("HardLevelPanel", screen, Palette::Card, kChoiceCardSize, "HARD LEVEL!",
+                                Palette::Pink, "The next level is a real challenge. Are you up for it?");
     Transform* t = card->transform();
     Button* play = MakeButton("_btnPlayHardLevel", t, "PLAY IT", Palette::Pink, {0, -30}, kWideButton);
     play->onClick.Bind(ui, "PlayHardLevel", &UiManager::PlayHardLevel);
@@ -172,18 +178,19 @@ void BuildHardLevelPanel(const HubScreenContext& hub, Transform* screen) {
 // The acceleration offer: a video for a turbo at the start of the next level, or pass.
 void BuildAccelerationPanel(const HubScreenContext& hub, Transform* screen) {
     UiManager* ui = hub.ui;
-    GameObject* card = MakeCard("AccelerationRVPanel", screen, Palette::Card, kChoiceCardSize, "TURBO START!", Palette::Gold,
-                                "Watch a video and start the next level with a boost.");
+    GameObject* card = MakeCard("AccelerationRVPanel", screen, Palette::Card, kChoiceCardSize, "TURBO START!",
+                                Palette::Gold, "Watch a video and start the next level with a boost.");
     Transform* t = card->transform();
     auto* offer = card->AddComponent<RVAcceleration>();
-    Button* claim = MakeButton("btn_ClaimAcceleration", t, "WATCH AD", Palette::Orange, {0, -30}, kWideButton);
+    Button* claim =
+        MakeButton("btn_ClaimAcceleration", t, "WATCH AD", Palette::Orange, {0, -30}, kWideButton);
     claim->onClick.Bind(offer, "ClaimReward", &RVAcceleration::ClaimReward);
     Button* decline = MakeButton("btn_NoAcceleration", t, "NO THANKS", Palette::Gray, {0, -245}, kWideButton);
     decline->onClick.Bind(offer, "LoseItAcceleration", &RVAcceleration::LoseItAcceleration);
     decline->onClick.Bind(ui, "OnCancelAcceleration", &UiManager::OnCancelAcceleration);
     GameObject* notice = MakePanel("noAdTxt", t, Palette::Pink, {0, 110}, {760, 76}, false);
-    MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White, {0, 0},
-              {740, 70});
+    MakeLabel("Text", notice->transform(), "No video available right now", TypeSize::Small, Palette::White,
+              {0, 0}, {740, 70});
     notice->GetComponent<Image>()->raycastTarget = false;
     offer->_claimButton = claim->gameObject();
     offer->_loseButton = decline->gameObject();

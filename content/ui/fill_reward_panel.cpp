@@ -43,8 +43,8 @@ void BuildPicture(FillReward& reward, Transform* card) {
     filling->fillAmount = 0.f;
     GameObject* frame = MakePanel("ProgressFrame", picture, Palette::NightShade, {0, -230}, {260, 90});
     frame->GetComponent<Image>()->raycastTarget = false;
-    reward.ProgressTxt = MakeLabel("ProgressTxt", frame->transform(), "15%", TypeSize::Body, Palette::Gold, {0, 0},
-                                   {250, 84});
+    reward.ProgressTxt =
+        MakeLabel("ProgressTxt", frame->transform(), "15%", TypeSize::Body, Palette::Gold, {0, 0}, {250, 84});
     reward.rewardImage = locked;
     reward.rewardImage2 = filling;
 }
@@ -58,9 +58,11 @@ void BuildFillRewardPanel(const HubScreenContext& hub, const std::vector<int>& r
     auto* reward = panel->AddComponent<FillReward>();
 
     reward->availableTxt =
-        MakeLabel("availableTxt", t, "NEW CAR!", TypeSize::Heading, Palette::Gold, {0, 480}, {860, 120})->gameObject();
+        MakeLabel("availableTxt", t, "NEW CAR!", TypeSize::Heading, Palette::Gold, {0, 480}, {860, 120})
+            ->gameObject();
     reward->unlockedTxt =
-        MakeLabel("unlockedTxt", t, "CAR UNLOCKED!", TypeSize::Heading, Palette::Green, {0, 480}, {860, 120})->gameObject();
+        MakeLabel("unlockedTxt", t, "CAR UNLOCKED!", TypeSize::Heading, Palette::Green, {0, 480}, {860, 120})
+            ->gameObject();
     reward->unlockedTxt->SetActive(false);
     reward->glow = MakeGlow("glow", t, kPicturePlace, 820);
     BuildPicture(*reward, t);

@@ -68,8 +68,8 @@ void BuildGradingTexts(const HubScreenContext& hub) {
     // from the area's centre.
     GameObject* holder = GameObject::CreateUI("GradingTexts", hub.canvas);
     Place(holder, {0, 380}, {1000, 180});
-    Text* templateText = MakeLabel("GradingTextTemplate", holder->transform(), "", TypeSize::Title, Palette::White,
-                                   {0, 0}, {1000, 180});
+    Text* templateText = MakeLabel("GradingTextTemplate", holder->transform(), "", TypeSize::Title,
+                                   Palette::White, {0, 0}, {1000, 180});
     templateText->enableVertexGradient = true;
     auto* remover = templateText->gameObject()->AddComponent<TextAnimationEvents>();
     auto* animator = templateText->gameObject()->AddComponent<Animator>();
@@ -80,8 +80,10 @@ void BuildGradingTexts(const HubScreenContext& hub) {
     auto* controller = holder->AddComponent<GradingTextController>();
     controller->_textTemplate = templateText;
     const Color gold = Palette::Gold, deepGold = Color::FromBytes(230, 120, 0);
-    controller->_verticalGolden = Preset("Vertical_Golden", ColorGradient::Vertical(Color::FromBytes(255, 240, 120), gold));
-    controller->_verticalRed = Preset("Vertical_Red", ColorGradient::Vertical(Color::FromBytes(255, 140, 140), Palette::Pink));
+    controller->_verticalGolden =
+        Preset("Vertical_Golden", ColorGradient::Vertical(Color::FromBytes(255, 240, 120), gold));
+    controller->_verticalRed =
+        Preset("Vertical_Red", ColorGradient::Vertical(Color::FromBytes(255, 140, 140), Palette::Pink));
     controller->_singleWhite = Preset("White", ColorGradient::Single(Palette::White));
     controller->_singleRed = Preset("Red", ColorGradient::Single(Palette::Pink));
     controller->_verticalGoldenDark = Preset("Vertical_Golden_Dark", ColorGradient::Vertical(gold, deepGold));

@@ -5,8 +5,8 @@
 #include "content/ui/hub_screens.h"
 #include "content/ui/ui_kit.h"
 #include "game/flow/loading_back_ground.h"
-#include "game/ui/ui_rotate.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_rotate.h"
 
 namespace td::content::ui {
 
@@ -29,7 +29,8 @@ GameObject* BuildOverlay(const std::string& name, Transform* canvas, const std::
     BuildArtworkRow(artworkRow, overlay->transform());
     MakeLabel("Title", overlay->transform(), "TAP DRIVE", TypeSize::Title * 1.4f, Palette::Gold, {0, 260},
               {1000, 200});
-    MakeLabel("Status", overlay->transform(), "LOADING...", TypeSize::Body, Palette::White, {0, -620}, {900, 80});
+    MakeLabel("Status", overlay->transform(), "LOADING...", TypeSize::Body, Palette::White, {0, -620},
+              {900, 80});
     // A turning wheel over the status line: a tyre with one gold spoke.
     GameObject* spinner = MakePanel("Spinner", overlay->transform(), Palette::Gold, {0, -470}, {150, 150});
     spinner->GetComponent<Image>()->sprite = RingSprite();

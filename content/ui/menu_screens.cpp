@@ -3,11 +3,11 @@
 #include "content/ui/ui_kit.h"
 #include "game/flow/game_manager.h"
 #include "game/liveops/s_ads.h"
-#include "game/ui/ui_manager.h"
 #include "game/ui/click_sound.h"
 #include "game/ui/music_player.h"
 #include "game/ui/pop_in.h"
 #include "game/ui/toggle_caption.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/ui_settings_scripts.h"
 
 namespace td::content::ui {
@@ -23,8 +23,8 @@ void BuildUpperPanel(const HubScreenContext& hub) {
     GameObject* group = MakeSafeArea("ui_UpperPanel", hub.canvas, false);
     GameObject* bar = MakePanel("Bar", group->transform(), Palette::NightShade, {}, {});
     PinAcross(bar, Anchor::Top, Edge::Margin - 10, Edge::BarInset, Edge::BarHeight);
-    hub.ui->levelNo = MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f, Palette::White, {},
-                                {460, 110}, TextAlignment::Left);
+    hub.ui->levelNo = MakeLabel("levelNo", bar->transform(), "LEVEL 1", TypeSize::Heading * 0.8f,
+                                Palette::White, {}, {460, 110}, TextAlignment::Left);
     Pin(hub.ui->levelNo, Anchor::Left, {30, 0});
     hub.ui->ui_UpperPanel = group;
 }
@@ -39,8 +39,8 @@ void BuildCashCounter(const HubScreenContext& hub) {
     Pin(frame, Anchor::TopRight, {-Edge::Margin, -(Edge::BarInset + (Edge::BarHeight - 110) / 2)});
     GameObject* icon = MakePanel("CashIcon", frame->transform(), Palette::Orange, {-135, 0}, {80, 80});
     MakeLabel("CashSign", icon->transform(), "$", TypeSize::Body, Palette::White, {0, 0}, {80, 80});
-    hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f, Palette::Ink,
-                                     {40, 0}, {270, 100}, TextAlignment::Right);
+    hub.ui->mainCashText = MakeLabel("mainCashText", frame->transform(), "0", TypeSize::Body * 1.1f,
+                                     Palette::Ink, {40, 0}, {270, 100}, TextAlignment::Right);
 }
 
 namespace {
@@ -49,16 +49,19 @@ namespace {
 void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
     GameObject* menu = MakeSafeArea("ui_MainMenu", hub.canvas, false);
     GameObject* hint = MakePanel("tapToPlay", menu->transform(), Palette::NightShade, {0, 190}, {820, 260});
-    MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40}, {800, 110});
+    MakeLabel("Hint", hint->transform(), "HOLD TO PLAY", TypeSize::Heading, Palette::White, {0, 40},
+              {800, 110});
     MakeLabel("SubHint", hint->transform(), "Steer with your finger, release to brake", TypeSize::Small,
               Palette::Gold, {0, -60}, {800, 70}, TextAlignment::Center, false);
-    Button* settings = MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 36);
+    Button* settings =
+        MakeButton("settingsBtn", menu->transform(), "SETTINGS", Palette::Sky, {}, kCornerButton, 36);
     Pin(settings, Anchor::TopRight, {-Edge::Margin, -Edge::Row2});
     AddButtonIcon(settings, UiIcon::Gear);
     ClickSound::AddTo(settings);
     BindSetActive(settings, settingsPanel, true);
     // The first steering touch starts play: the menu gives way to the in-level overlay.
-    hub.gm->onStartEvent.AddPersistent<GameObject>(menu, "SetActive", [](GameObject& g) { g.SetActive(false); });
+    hub.gm->onStartEvent.AddPersistent<GameObject>(menu, "SetActive",
+                                                   [](GameObject& g) { g.SetActive(false); });
     hub.ui->ui_MainMenu = menu;
     hub.ui->tapToPlay = hint;
     hub.ui->settingsBtn = settings->gameObject();
@@ -67,18 +70,21 @@ void BuildMainMenu(const HubScreenContext& hub, GameObject* settingsPanel) {
 // The in-level overlay with the restart button, and the skip button beside it.
 void BuildGameplayOverlay(const HubScreenContext& hub) {
     GameObject* overlay = MakeSafeArea("ui_Gameplay", hub.canvas, false);
-    Button* restart = MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {}, kCornerButton, 40);
+    Button* restart =
+        MakeButton("restartButton", overlay->transform(), "RESTART", Palette::Sky, {}, kCornerButton, 40);
     Pin(restart, Anchor::TopLeft, {Edge::Margin, -Edge::Row3});
     AddButtonIcon(restart, UiIcon::Restart);
     restart->onClick.Bind(hub.gm, "OnRestart", &GameManager::OnRestart);
     ClickSound::AddTo(restart);
-    hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive", [](GameObject& g) { g.SetActive(true); });
+    hub.gm->onStartEvent.AddPersistent<GameObject>(overlay, "SetActive",
+                                                   [](GameObject& g) { g.SetActive(true); });
     hub.ui->ui_Gameplay = overlay;
     hub.ui->restartButton = restart->gameObject();
 
     // The skip button: its caption on the left, the AD badge in its own place on the right.
     GameObject* edge = MakeSafeArea("SkipHolder", hub.canvas);
-    Button* skip = MakeButton("skipButton", edge->transform(), "SKIP LEVEL", Palette::Orange, {}, kSkipButton, 40);
+    Button* skip =
+        MakeButton("skipButton", edge->transform(), "SKIP LEVEL", Palette::Orange, {}, kSkipButton, 40);
     Pin(skip, Anchor::TopRight, {-Edge::Margin, -Edge::Row3});
     Transform* caption = skip->transform()->Find("Label");
     Place(caption->gameObject(), {-45, 0}, {260, Edge::RowHeight});
@@ -136,15 +142,17 @@ GameObject* BuildSettingsPanel(const HubScreenContext& hub) {
     const SettingRow sound = MakeSettingRow(card->transform(), "Sound", "SOUND", 220);
     const SettingRow music = MakeSettingRow(card->transform(), "Music", "MUSIC", 60);
     const SettingRow haptic = MakeSettingRow(card->transform(), "Vibration", "VIBRATION", -100);
-    Button* done = MakeButton("btn_CloseSettings", card->transform(), "DONE", Palette::Green, {0, -360}, {420, 140});
+    Button* done =
+        MakeButton("btn_CloseSettings", card->transform(), "DONE", Palette::Green, {0, -360}, {420, 140});
     BindSetActive(done, panel, false);
     ClickSound::AddTo(done);
     auto* musicToggle = card->AddComponent<MusicToggle>();
     musicToggle->toggle = music.button;
-    music.button->onValueChanged.AddPersistent<MusicToggle>(musicToggle, "Flip", [](MusicToggle& m, bool) { m.Flip(); });
+    music.button->onValueChanged.AddPersistent<MusicToggle>(musicToggle, "Flip",
+                                                            [](MusicToggle& m, bool) { m.Flip(); });
     // The picture twin follows the tappable toggle.
-    music.button->onValueChanged.AddPersistent<Toggle>(music.picture, "SetIsOnWithoutNotify",
-                                                       [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
+    music.button->onValueChanged.AddPersistent<Toggle>(
+        music.picture, "SetIsOnWithoutNotify", [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
 
     auto* script = card->AddComponent<UISettingsScripts>();
     script->soundButtonToggle = sound.button;
@@ -161,21 +169,24 @@ GameObject* BuildSettingsPanel(const HubScreenContext& hub) {
 // Developer shortcuts, hidden in a shipped game; scripts and tests reach them with `call`.
 void BuildDevPanel(const HubScreenContext& hub) {
     GameObject* panel = MakeGroup("DevPanel", hub.canvas, false);
-    Button* jadu = MakeButton("btn_Jadu", panel->transform(), "WIN NOW", Palette::Pink, {-270, -860}, {240, 90}, 34);
+    Button* jadu =
+        MakeButton("btn_Jadu", panel->transform(), "WIN NOW", Palette::Pink, {-270, -860}, {240, 90}, 34);
     jadu->onClick.Bind(hub.gm, "Jadu", &GameManager::Jadu);
-    Button* ad = MakeButton("btn_DisplayAd", panel->transform(), "AD + NEXT", Palette::Orange, {0, -860}, {240, 90}, 34);
+    Button* ad = MakeButton("btn_DisplayAd", panel->transform(), "AD + NEXT", Palette::Orange, {0, -860},
+                            {240, 90}, 34);
     ad->onClick.Bind(hub.gm, "DisplayAd", &GameManager::DisplayAd);
 }
 
 }  // namespace
 
 void BindRewardedVideo(Button* button, S_Ads* ads, std::string_view rewardName) {
-    button->onClick.AddPersistent<S_Ads>(ads, "ShowRewardedVideo",
-                                         [name = std::string(rewardName)](S_Ads& a) { a.ShowRewardedVideo(name); });
+    button->onClick.AddPersistent<S_Ads>(
+        ads, "ShowRewardedVideo", [name = std::string(rewardName)](S_Ads& a) { a.ShowRewardedVideo(name); });
 }
 
 void BindSetActive(Button* button, GameObject* target, bool value) {
-    button->onClick.AddPersistent<GameObject>(target, "SetActive", [value](GameObject& g) { g.SetActive(value); });
+    button->onClick.AddPersistent<GameObject>(target, "SetActive",
+                                              [value](GameObject& g) { g.SetActive(value); });
 }
 
 void BuildMenuScreens(const HubScreenContext& hub) {

@@ -1,7 +1,7 @@
 // The hub's offer and prompt panels: the car reward panel and the two rate prompts.
+#include "content/levels/hud_sprites.h"
 #include "content/ui/fill_reward_panel.h"
 #include "content/ui/hub_screens.h"
-#include "content/levels/hud_sprites.h"
 #include "content/ui/liveops_screens.h"
 #include "content/ui/payout_coin_burst.h"
 #include "content/ui/reward_cars.h"
@@ -23,19 +23,22 @@ GameObject* MakePrompt(const std::string& name, Transform* parent, const std::st
     GameObject* panel = MakeBackdrop(name, parent, Palette::NightShade, false);
     GameObject* card = MakePanel("Card", panel->transform(), Palette::Card, {0, 0}, cardSize);
     card->AddComponent<PopIn>();
-    MakeLabel("Title", card->transform(), title, TypeSize::Heading * 0.8f, Palette::Gold, {0, cardSize.y / 2 - 110},
-              {cardSize.x - 60, 120});
-    MakeLabel("Message", card->transform(), message, TypeSize::Body, Palette::White, {0, cardSize.y / 2 - 250},
-              {cardSize.x - 80, 140}, TextAlignment::Center, false);
+    MakeLabel("Title", card->transform(), title, TypeSize::Heading * 0.8f, Palette::Gold,
+              {0, cardSize.y / 2 - 110}, {cardSize.x - 60, 120});
+    MakeLabel("Message", card->transform(), message, TypeSize::Body, Palette::White,
+              {0, cardSize.y / 2 - 250}, {cardSize.x - 80, 140}, TextAlignment::Center, false);
     return panel;
 }
 
-Transform* CardOf(GameObject* prompt) { return prompt->transform()->Find("Card"); }
+Transform* CardOf(GameObject* prompt) {
+    return prompt->transform()->Find("Card");
+}
 
 // Five gold stars over the rate buttons.
 void MakeStars(Transform* card, float y) {
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = MakePanel("Star" + std::to_string(i), card, Palette::Gold, {(i - 2) * 130.f, y}, {100, 100});
+        GameObject* star =
+            MakePanel("Star" + std::to_string(i), card, Palette::Gold, {(i - 2) * 130.f, y}, {100, 100});
         star->GetComponent<Image>()->raycastTarget = false;
     }
 }
@@ -65,7 +68,8 @@ GameObject* BuildStarRatePanel(const HubScreenContext& hub) {
     sure->onClick.Bind(rate, "Sure", &PanelRate::Sure);
     Button* later = MakeButton("BtnLater", card, "LATER", Palette::Gray, {0, -340}, {520, 120});
     later->onClick.Bind(rate, "Close", &PanelRate::Close);
-    Text* thanks = MakeLabel("Thanks", card, "THANK YOU!", TypeSize::Heading, Palette::Gold, {0, -240}, {820, 200});
+    Text* thanks =
+        MakeLabel("Thanks", card, "THANK YOU!", TypeSize::Heading, Palette::Gold, {0, -240}, {820, 200});
     thanks->gameObject()->SetActive(false);
 
     rate->UrlAndroid = StorePageLink(hub.assets->settings);
@@ -80,9 +84,11 @@ void BuildRatePanels(const HubScreenContext& hub) {
     GameObject* classic =
         MakePrompt("rateUsPanel", hub.canvas, "ENJOYING TAP DRIVE?", "Tell us with five stars!", {920, 1000});
     MakeStars(CardOf(classic), 70);
-    Button* rate = MakeButton("btn_RateNow", CardOf(classic), "RATE NOW", Palette::Green, {0, -140}, kWideButton);
+    Button* rate =
+        MakeButton("btn_RateNow", CardOf(classic), "RATE NOW", Palette::Green, {0, -140}, kWideButton);
     rate->onClick.Bind(hub.ui, "OnYesRateus", &UiManager::OnYesRateus);
-    Button* later = MakeButton("btn_RateLater", CardOf(classic), "LATER", Palette::Gray, {0, -330}, {520, 120});
+    Button* later =
+        MakeButton("btn_RateLater", CardOf(classic), "LATER", Palette::Gray, {0, -330}, {520, 120});
     later->onClick.Bind(hub.ui, "DisableRateus", &UiManager::DisableRateus);
     hub.ui->rateUsPanel = classic;
 

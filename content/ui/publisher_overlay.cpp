@@ -35,15 +35,16 @@ Transform* MakeBlockingPanel(const std::string& name, Transform* canvas, const s
 }
 
 GameObject* BuildForceUpdatePanel(Transform* canvas, const std::string& storeLink) {
-    Transform* card = MakeBlockingPanel("ForceUpdatePanel", canvas, "UPDATE REQUIRED",
-                                        "A new version of Tap Drive is out. Update to keep on driving!",
-                                        Palette::Gold);
+    Transform* card =
+        MakeBlockingPanel("ForceUpdatePanel", canvas, "UPDATE REQUIRED",
+                          "A new version of Tap Drive is out. Update to keep on driving!", Palette::Gold);
     MakePanel("Badge", card, Palette::Orange, {0, -20}, {160, 160});
     MakeLabel("Arrow", card, "NEW", TypeSize::Body, Palette::White, {0, -20}, {160, 160});
     Button* update = MakeButton("btn_Update", card, "UPDATE", Palette::Green, {0, -250}, {620, 150});
     // The store page's address, tappable.
-    Text* link = MakeLabel("StoreLink", card, "Or open the <link=\"" + storeLink + "\"><color=#00B0FF>store page</color></link>",
-                           TypeSize::Small, Palette::White, {0, -410}, {820, 70}, TextAlignment::Center, false);
+    Text* link = MakeLabel(
+        "StoreLink", card, "Or open the <link=\"" + storeLink + "\"><color=#00B0FF>store page</color></link>",
+        TypeSize::Small, Palette::White, {0, -410}, {820, 70}, TextAlignment::Center, false);
     link->raycastTarget = true;
     link->gameObject()->AddComponent<HyperlinksText>()->textMessage = link;
 
@@ -53,9 +54,9 @@ GameObject* BuildForceUpdatePanel(Transform* canvas, const std::string& storeLin
 }
 
 GameObject* BuildForceInternetPanel(Transform* canvas, VT_VeltroObject* overlay) {
-    Transform* card = MakeBlockingPanel("ForceInternetPanel", canvas, "NO INTERNET",
-                                        "Tap Drive needs a connection. Check your Wi-Fi or mobile data.",
-                                        Palette::Pink);
+    Transform* card =
+        MakeBlockingPanel("ForceInternetPanel", canvas, "NO INTERNET",
+                          "Tap Drive needs a connection. Check your Wi-Fi or mobile data.", Palette::Pink);
     // A turning wheel while the game waits for the connection.
     GameObject* spinner = MakePanel("Spinner", card, Palette::Gold, {0, -20}, {170, 170});
     ShapeAs(spinner->GetComponent<Image>(), RingSprite());
@@ -74,9 +75,10 @@ void BuildStandAloneUpdate(const std::string& storeLink) {
     GameObject* canvas = MakeCanvas("ForceUpdateCanvas", holder->transform(), PublisherOverlayOrder + 1);
     GameObject* background = MakeBackdrop("BackGround", canvas->transform(), Palette::NightShade, false);
     GameObject* card = MakePanel("Card", background->transform(), Palette::Card, {0, 0}, {920, 700});
-    MakeLabel("Title", card->transform(), "UPDATE AVAILABLE", TypeSize::Heading * 0.85f, Palette::Gold, {0, 220},
-              {860, 120});
-    Button* open = MakeButton("btn_OpenStore", card->transform(), "UPDATE", Palette::Green, {0, -150}, {620, 150});
+    MakeLabel("Title", card->transform(), "UPDATE AVAILABLE", TypeSize::Heading * 0.85f, Palette::Gold,
+              {0, 220}, {860, 120});
+    Button* open =
+        MakeButton("btn_OpenStore", card->transform(), "UPDATE", Palette::Green, {0, -150}, {620, 150});
     open->onClick.Bind(update, "OpenLink", &ForceUpdate::OpenLink);
     update->BackGround = background;
 }

@@ -144,15 +144,24 @@ namespace {
 // The anchor's point as a fraction of a rect (x right, y up).
 Vector2 PointOf(Anchor anchor) {
     switch (anchor) {
-        case Anchor::Center: return {0.5f, 0.5f};
-        case Anchor::Top: return {0.5f, 1.f};
-        case Anchor::Bottom: return {0.5f, 0.f};
-        case Anchor::Left: return {0.f, 0.5f};
-        case Anchor::Right: return {1.f, 0.5f};
-        case Anchor::TopLeft: return {0.f, 1.f};
-        case Anchor::TopRight: return {1.f, 1.f};
-        case Anchor::BottomLeft: return {0.f, 0.f};
-        case Anchor::BottomRight: return {1.f, 0.f};
+        case Anchor::Center:
+            return {0.5f, 0.5f};
+        case Anchor::Top:
+            return {0.5f, 1.f};
+        case Anchor::Bottom:
+            return {0.5f, 0.f};
+        case Anchor::Left:
+            return {0.f, 0.5f};
+        case Anchor::Right:
+            return {1.f, 0.5f};
+        case Anchor::TopLeft:
+            return {0.f, 1.f};
+        case Anchor::TopRight:
+            return {1.f, 1.f};
+        case Anchor::BottomLeft:
+            return {0.f, 0.f};
+        case Anchor::BottomRight:
+            return {1.f, 0.f};
     }
     return {0.5f, 0.5f};
 }
@@ -213,8 +222,8 @@ GameObject* MakePanel(const std::string& name, Transform* parent, Color color, V
     return go;
 }
 
-Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float fontSize, Color color,
-                Vector2 offset, Vector2 size, TextAlignment alignment, bool bold) {
+Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float fontSize,
+                Color color, Vector2 offset, Vector2 size, TextAlignment alignment, bool bold) {
     GameObject* go = GameObject::CreateUI(name, parent);
     Place(go, offset, size);
     auto* label = go->AddComponent<Text>();
@@ -227,8 +236,8 @@ Text* MakeLabel(const std::string& name, Transform* parent, const std::string& t
     return label;
 }
 
-Button* MakeButton(const std::string& name, Transform* parent, const std::string& caption, Color face, Vector2 offset,
-                   Vector2 size, float fontSize) {
+Button* MakeButton(const std::string& name, Transform* parent, const std::string& caption, Color face,
+                   Vector2 offset, Vector2 size, float fontSize) {
     GameObject* go = MakePanel(name, parent, face, offset, size);
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = go->GetComponent<Image>();

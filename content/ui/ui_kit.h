@@ -19,18 +19,18 @@ namespace td::content::ui {
 
 // A bright, flat mobile look: saturated faces on a deep blue, white type.
 namespace Palette {
-inline constexpr Color Night = Color::FromBytes(24, 32, 74);         // screen backdrops
+inline constexpr Color Night = Color::FromBytes(24, 32, 74);            // screen backdrops
 inline constexpr Color NightShade = Color::FromBytes(12, 16, 40, 215);  // dimmer behind dialogues
-inline constexpr Color Card = Color::FromBytes(43, 58, 128);         // dialogue cards
+inline constexpr Color Card = Color::FromBytes(43, 58, 128);            // dialogue cards
 inline constexpr Color CardEdge = Color::FromBytes(92, 120, 230);
-inline constexpr Color Green = Color::FromBytes(46, 204, 113);       // go on, collect
-inline constexpr Color Orange = Color::FromBytes(255, 149, 0);       // watch a video
-inline constexpr Color Pink = Color::FromBytes(255, 64, 129);        // hard level, failure
-inline constexpr Color Sky = Color::FromBytes(0, 176, 255);          // neutral actions
-inline constexpr Color Gold = Color::FromBytes(255, 204, 0);         // cash
-inline constexpr Color Gray = Color::FromBytes(120, 128, 160);       // decline
+inline constexpr Color Green = Color::FromBytes(46, 204, 113);  // go on, collect
+inline constexpr Color Orange = Color::FromBytes(255, 149, 0);  // watch a video
+inline constexpr Color Pink = Color::FromBytes(255, 64, 129);   // hard level, failure
+inline constexpr Color Sky = Color::FromBytes(0, 176, 255);     // neutral actions
+inline constexpr Color Gold = Color::FromBytes(255, 204, 0);    // cash
+inline constexpr Color Gray = Color::FromBytes(120, 128, 160);  // decline
 inline constexpr Color White = Color::white();
-inline constexpr Color Ink = Color::FromBytes(20, 24, 48);           // type on light faces
+inline constexpr Color Ink = Color::FromBytes(20, 24, 48);  // type on light faces
 inline constexpr Color Clear = Color::clear();
 }  // namespace Palette
 
@@ -46,13 +46,13 @@ inline constexpr float Small = 36;
 // The slots along the screen's edges, in canvas units from the safe area's edges, shared by the
 // hub's canvas and the level's so that their widgets never meet. Rows count down from the top.
 namespace Edge {
-inline constexpr float Margin = 24;        // from the left and right edges
-inline constexpr float BarInset = 16;      // the upper bar, from the top
+inline constexpr float Margin = 24;    // from the left and right edges
+inline constexpr float BarInset = 16;  // the upper bar, from the top
 inline constexpr float BarHeight = 130;
-inline constexpr float Row2 = 170;         // hearts | coin counter | settings
-inline constexpr float Row3 = 320;         // garage buttons or restart | skip
+inline constexpr float Row2 = 170;  // hearts | coin counter | settings
+inline constexpr float Row3 = 320;  // garage buttons or restart | skip
 inline constexpr float RowHeight = 110;
-inline constexpr float PadBottom = 70;     // the steering pad, from the bottom
+inline constexpr float PadBottom = 70;  // the steering pad, from the bottom
 inline constexpr float PadSize = 520;
 }  // namespace Edge
 
@@ -83,13 +83,14 @@ GameObject* MakePanel(const std::string& name, Transform* parent, Color color, V
                       bool active = true);
 
 // A text box; labels never catch the pointer.
-Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float fontSize, Color color,
-                Vector2 offset, Vector2 size, TextAlignment alignment = TextAlignment::Center, bool bold = true);
+Text* MakeLabel(const std::string& name, Transform* parent, const std::string& text, float fontSize,
+                Color color, Vector2 offset, Vector2 size, TextAlignment alignment = TextAlignment::Center,
+                bool bold = true);
 
 // A rounded button with its caption in a child "Label" (white, bold). Its onClick is empty: the
 // screen binds it.
-Button* MakeButton(const std::string& name, Transform* parent, const std::string& caption, Color face, Vector2 offset,
-                   Vector2 size, float fontSize = TypeSize::Button);
+Button* MakeButton(const std::string& name, Transform* parent, const std::string& caption, Color face,
+                   Vector2 offset, Vector2 size, float fontSize = TypeSize::Button);
 
 // Places a rect transform: centre anchors, pivot in the middle, `offset` from the parent's centre.
 void Place(GameObject* object, Vector2 offset, Vector2 size);
@@ -101,7 +102,9 @@ enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomL
 
 // Re-anchors an object to `anchor` of its parent, keeping its size; `offset` runs from there.
 void Pin(GameObject* object, Anchor anchor, Vector2 offset);
-inline void Pin(Component* component, Anchor anchor, Vector2 offset) { Pin(component->gameObject(), anchor, offset); }
+inline void Pin(Component* component, Anchor anchor, Vector2 offset) {
+    Pin(component->gameObject(), anchor, offset);
+}
 
 // Stretches an object across its parent's width at the top or bottom edge (`anchor` Top or
 // Bottom), `margin` in from each side, `height` tall and `inset` in from that edge.

@@ -24,7 +24,9 @@ float RoundedDistance(float px, float py, int width, int height) {
 
 SpriteHandle Paint(const char* name, int width, int height, Color color, float thickness) {
     auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width * height * 4));
-    const auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    const auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float d = RoundedDistance(x + 0.5f, y + 0.5f, width, height);

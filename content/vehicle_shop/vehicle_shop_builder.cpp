@@ -85,7 +85,8 @@ Image* MakeTab(const std::string& name, Transform* parent, const std::string& ca
     auto* button = face->gameObject()->AddComponent<Button>();
     button->targetGraphic = face;
     Image* icon = MakePicture("Icon", face->transform(), Color::white(), {-170, 0}, {60, 60});
-    Text* label = MakeLabel("Label", face->transform(), caption, TypeSize::Body, Color::white(), {30, 0}, {360, 100});
+    Text* label =
+        MakeLabel("Label", face->transform(), caption, TypeSize::Body, Color::white(), {30, 0}, {360, 100});
     graphics.emplace_back(icon);
     graphics.emplace_back(label);
     return face;
@@ -126,11 +127,12 @@ Vehicle* MakeEntry(VehicleSelection& shop, const ShopCar& car, int32_t index, Tr
     button->onClick.AddPersistent<VehicleSelection>(&shop, "SelectCar",
                                                     [index](VehicleSelection& s) { s.SelectCar(index); });
     MakeLabel("Name", card->transform(), car.label, TypeSize::Small, Palette::White, {0, 60}, {190, 60});
-    Text* price = MakeLabel("Price", card->transform(), "", TypeSize::Small, Palette::Gold, {0, -70},
-                            {190, 56});
+    Text* price =
+        MakeLabel("Price", card->transform(), "", TypeSize::Small, Palette::Gold, {0, -70}, {190, 56});
     Image* lock = MakePicture("Locked", card->transform(), kLockShade, {0, -5}, {150, 56});
     MakeLabel("Label", lock->transform(), "LOCKED", 30, Palette::White, {0, 0}, {150, 56});
-    Image* highlight = MakePicture("HighLight", card->transform(), kHighlight, {0, 0}, kEntrySize, sprites.frame);
+    Image* highlight =
+        MakePicture("HighLight", card->transform(), kHighlight, {0, 0}, kEntrySize, sprites.frame);
     highlight->gameObject()->SetActive(false);
     GameObject* tick = MakePanel("checkmark", card->transform(), Palette::Green, {0, 5}, {150, 56}, false);
     MakeLabel("Label", tick->transform(), "IN USE", 30, Palette::White, {0, 0}, {150, 56});
@@ -157,7 +159,8 @@ Vehicle* MakeEntry(VehicleSelection& shop, const ShopCar& car, int32_t index, Tr
 Image* MakeOption(const std::string& name, Transform* menu, int k, std::vector<Ref<Button>>& buttons,
                   const Sprites& sprites) {
     const Vector2 at{-420.f + 210.f * static_cast<float>(k), 0.f};
-    GameObject* face = MakePanel(name + std::to_string(k), menu, Color::FromBytes(230, 234, 245), at, kOptionSize);
+    GameObject* face =
+        MakePanel(name + std::to_string(k), menu, Color::FromBytes(230, 234, 245), at, kOptionSize);
     auto* button = face->AddComponent<Button>();
     button->targetGraphic = face->GetComponent<Image>();
     Image* picture = MakePicture("Picture", face->transform(), Color::white(), {0, 0}, {140, 140}, nullptr);
@@ -179,7 +182,8 @@ Button* MakeMenuTab(const std::string& name, Transform* parent, const std::strin
     auto* button = image->gameObject()->AddComponent<Button>();
     button->targetGraphic = image;
     Image* mark = MakePicture("Icon", image->transform(), Color::white(), {-120, 0}, {44, 44});
-    Text* label = MakeLabel("Label", image->transform(), caption, TypeSize::Small, Color::white(), {25, 0}, {250, 90});
+    Text* label =
+        MakeLabel("Label", image->transform(), caption, TypeSize::Small, Color::white(), {25, 0}, {250, 90});
     icon = mark;
     face = image;
     text = label;
@@ -191,11 +195,11 @@ void BuildMenus(VehicleSelection& shop, Transform* panel, const Sprites& sprites
     Place(custom, {0, -110}, {1080, 300});
     shop.customizationPanelObj = custom;
     Transform* c = custom->transform();
-    Button* color = MakeMenuTab("btn_ColorMenu", c, "COLOUR", {-340, 95}, sprites, shop.colorIconImg, shop.colorBtnImg,
-                                shop.colorTxt);
+    Button* color = MakeMenuTab("btn_ColorMenu", c, "COLOUR", {-340, 95}, sprites, shop.colorIconImg,
+                                shop.colorBtnImg, shop.colorTxt);
     color->onClick.Bind(&shop, "ColorMenuBtn", &VehicleSelection::ColorMenuBtn);
-    Button* wheel = MakeMenuTab("btn_WheelMenu", c, "WHEELS", {0, 95}, sprites, shop.tyreIconImg, shop.tyreBtnImg,
-                                shop.tyreTxt);
+    Button* wheel = MakeMenuTab("btn_WheelMenu", c, "WHEELS", {0, 95}, sprites, shop.tyreIconImg,
+                                shop.tyreBtnImg, shop.tyreTxt);
     wheel->onClick.Bind(&shop, "WheelMenuBtn", &VehicleSelection::WheelMenuBtn);
     Button* spoiler = MakeMenuTab("btn_SpoilerMenu", c, "SPOILER", {340, 95}, sprites, shop.spoilerIconImg,
                                   shop.spoilerBtnImg, shop.spoilerTxt);
@@ -291,8 +295,8 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     shop->pripremiumCarsScrollObj = list2;
     shop->shopContent = shopContent;
     shop->garageContent = garageContent;
-    Text* soon = MakeLabel("cSoon", list1->transform(), "MORE CARS COMING SOON", TypeSize::Heading, Palette::Gold,
-                           {0, -250}, {1000, 120});
+    Text* soon = MakeLabel("cSoon", list1->transform(), "MORE CARS COMING SOON", TypeSize::Heading,
+                           Palette::Gold, {0, -250}, {1000, 120});
     soon->gameObject()->SetActive(false);
     shop->cSoon = soon->gameObject();
 
@@ -304,7 +308,8 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     auto* actionButton = action->AddComponent<Button>();
     actionButton->targetGraphic = actionImage;
     MakeNotice("noVideo", action->transform(), "NO VIDEO AVAILABLE", {0, 110});
-    shop->startTxt = MakeLabel("Label", action->transform(), "START", TypeSize::Button, Palette::White, {0, 0}, {540, 130});
+    shop->startTxt = MakeLabel("Label", action->transform(), "START", TypeSize::Button, Palette::White,
+                               {0, 0}, {540, 130});
     shop->startImg = actionImage;
     shop->startSprt = sprites.start;
     shop->purchaseSprt = sprites.purchase;
@@ -329,8 +334,10 @@ VehicleSelection* BuildVehicleShop(GamePlay& play, const std::vector<ShopCar>& c
     // The option buttons are shared by every car; each car puts its own pictures on them.
     std::vector<Image*> colorPictures, wheelPictures, spoilerPictures;
     for (int k = 0; k < Vehicle::kOptions; ++k) {
-        colorPictures.push_back(MakeOption("Color", shop->colorMenu->transform(), k, shop->colorButtons, sprites));
-        wheelPictures.push_back(MakeOption("Wheel", shop->wheelMenu->transform(), k, shop->wheelButtons, sprites));
+        colorPictures.push_back(
+            MakeOption("Color", shop->colorMenu->transform(), k, shop->colorButtons, sprites));
+        wheelPictures.push_back(
+            MakeOption("Wheel", shop->wheelMenu->transform(), k, shop->wheelButtons, sprites));
         spoilerPictures.push_back(
             MakeOption("Spoiler", shop->spoilerMenu->transform(), k, shop->spoilerButtons, sprites));
     }

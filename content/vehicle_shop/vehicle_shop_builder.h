@@ -28,9 +28,9 @@ struct ShopCar {
     bool ownedFromStart = false;
     GameObject* car = nullptr;
     std::vector<Renderer*> bodyRenderers;
-    std::vector<std::shared_ptr<Material>> colors;        // one per colour option
-    std::vector<std::vector<GameObject*>> wheelSets;      // one list of models per wheel option
-    std::vector<GameObject*> spoilers;                    // one per spoiler option (null: none)
+    std::vector<std::shared_ptr<Material>> colors;    // one per colour option
+    std::vector<std::vector<GameObject*>> wheelSets;  // one list of models per wheel option
+    std::vector<GameObject*> spoilers;                // one per spoiler option (null: none)
 };
 
 // Builds the shop over `cars` (index = vehicle index = player car index). Each car's CarSettings

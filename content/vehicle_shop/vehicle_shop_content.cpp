@@ -56,9 +56,11 @@ void AddVehicleShop(GamePlay& play, const ContentAssets& assets, const std::vect
     }
     // The shop sells out after this many cash or video cars; more could never be bought.
     int32_t forSale = 0;
-    for (const ShopCar& car : cars) forSale += !car.ownedFromStart && car.uLock != UnlockType::achivement ? 1 : 0;
+    for (const ShopCar& car : cars)
+        forSale += !car.ownedFromStart && car.uLock != UnlockType::achivement ? 1 : 0;
     if (forSale > VehicleSelection::kCarsForSale) {
-        Log::Error("Config/car_catalogue.json: ", forSale, " cars are sold for cash or videos in the vehicle shop, which sells out after ",
+        Log::Error("Config/car_catalogue.json: ", forSale,
+                   " cars are sold for cash or videos in the vehicle shop, which sells out after ",
                    VehicleSelection::kCarsForSale, "; the rest can never be bought");
     }
     BuildVehicleShop(play, cars);

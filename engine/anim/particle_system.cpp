@@ -95,7 +95,8 @@ float ParticleSystem::Random01() {
     if (!rt.seeded) {
         // A seed of the scene's own is kept; otherwise the object's name and the run's seed
         // (platform/random.h) give each system its own stream, the same in a run with that seed.
-        rt.rng = randomSeed ? randomSeed : SeedFrom(gameObject()->name) ^ (Random::CurrentSeed() * 2654435761u);
+        rt.rng =
+            randomSeed ? randomSeed : SeedFrom(gameObject()->name) ^ (Random::CurrentSeed() * 2654435761u);
         if (rt.rng == 0) rt.rng = 1;  // xorshift stays at 0
         rt.seeded = true;
     }

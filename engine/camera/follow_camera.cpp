@@ -9,7 +9,9 @@ namespace td {
 
 namespace {
 // Fraction of the way to close in one frame for a damping rate per second (0 = all of it).
-float DampFraction(float rate, float dt) { return rate <= 0.f ? 1.f : 1.f - std::exp(-rate * dt); }
+float DampFraction(float rate, float dt) {
+    return rate <= 0.f ? 1.f : 1.f - std::exp(-rate * dt);
+}
 
 float HeadingOf(Quaternion rotation) {
     const Vector3 f = rotation * Vector3::forward();
@@ -36,7 +38,9 @@ void FollowCamera::Shake(float duration, float strength) {
     shake.brake = false;
 }
 
-void FollowCamera::CollisionShake() { Shake(collisionShakeDuration, hitIntensity); }
+void FollowCamera::CollisionShake() {
+    Shake(collisionShakeDuration, hitIntensity);
+}
 
 void FollowCamera::BrakeShake() {
     if (shake.brake && shake.remaining > 0.f) return;
@@ -44,7 +48,9 @@ void FollowCamera::BrakeShake() {
     shake.brake = true;
 }
 
-void FollowCamera::Snap() { follow.followed = nullptr; }
+void FollowCamera::Snap() {
+    follow.followed = nullptr;
+}
 
 void FollowCamera::LateUpdate() {
     Transform* self = transform();
@@ -64,7 +70,8 @@ void FollowCamera::LateUpdate() {
             follow.heading = targetHeading;
             follow.camHeight = tp.y + height;
         } else {
-            follow.heading = Mathf::LerpAngle(follow.heading, targetHeading, DampFraction(rotationDamping, dt));
+            follow.heading =
+                Mathf::LerpAngle(follow.heading, targetHeading, DampFraction(rotationDamping, dt));
             follow.camHeight = Mathf::Lerp(follow.camHeight, tp.y + height, DampFraction(damping, dt));
         }
         const Quaternion yaw = Quaternion::Euler(0.f, follow.heading, 0.f);

@@ -45,12 +45,14 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::Current().ComponentAdded(raw);
 }
 
-void GameObject::ForEachComponentBelow(bool includeInactive, const std::function<void(Component*)>& fn) const {
+void GameObject::ForEachComponentBelow(bool includeInactive,
+                                       const std::function<void(Component*)>& fn) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
         if (!c->lifecycle.destroying) fn(c.get());
     }
-    for (Transform* child : transform_->children()) child->gameObject()->ForEachComponentBelow(includeInactive, fn);
+    for (Transform* child : transform_->children())
+        child->gameObject()->ForEachComponentBelow(includeInactive, fn);
 }
 
 namespace {
@@ -158,7 +160,9 @@ void CollectAll(const std::function<void(GameObject*)>& fn, bool includeInactive
 }
 }  // namespace detail
 
-void Destroy(Object* object, float delay) { World::Current().DestroyLater(object, delay); }
+void Destroy(Object* object, float delay) {
+    World::Current().DestroyLater(object, delay);
+}
 
 void DestroyImmediate(Object* object) {
     if (object) World::Current().DestroyNow(object);
@@ -168,16 +172,26 @@ void DontDestroyOnLoad(GameObject* object) {
     if (object) World::Current().MoveToDontDestroy(object);
 }
 
-BuildScope::BuildScope() { World::Current().BeginBuild(); }
-BuildScope::~BuildScope() { World::Current().EndBuild(); }
+BuildScope::BuildScope() {
+    World::Current().BeginBuild();
+}
+BuildScope::~BuildScope() {
+    World::Current().EndBuild();
+}
 
 // --- Component and Behaviour ---
 
-const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::name() const {
+    return owner_->name;
+}
 
-const std::string& Component::tag() const { return owner_->tag; }
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
 
-bool Component::CompareTag(const std::string& t) const { return owner_ && owner_->tag == t; }
+bool Component::CompareTag(const std::string& t) const {
+    return owner_ && owner_->tag == t;
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -185,15 +199,21 @@ void Behaviour::SetEnabled(bool value) {
     if (gameObject() && !lifecycle.destroying) World::Current().BehaviourEnabledChanged(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return lifecycle.enabledNotified; }
+bool Behaviour::isActiveAndEnabled() const {
+    return lifecycle.enabledNotified;
+}
 
 SequenceHandle Behaviour::StartSequence(Sequence sequence) {
     return World::Current().StartSequence(this, std::move(sequence));
 }
 
-void Behaviour::StopSequence(SequenceHandle handle) { World::Current().StopSequence(this, handle); }
+void Behaviour::StopSequence(SequenceHandle handle) {
+    World::Current().StopSequence(this, handle);
+}
 
-void Behaviour::StopAllSequences() { World::Current().StopAllSequences(this); }
+void Behaviour::StopAllSequences() {
+    World::Current().StopAllSequences(this);
+}
 
 SequenceHandle Behaviour::Invoke(const std::string& name, float delay, std::function<void()> call) {
     return World::Current().AddInvoke(this, name, delay, 0.f, std::move(call));
@@ -204,14 +224,24 @@ SequenceHandle Behaviour::InvokeRepeating(const std::string& name, float delay, 
     return World::Current().AddInvoke(this, name, delay, repeatRate, std::move(call));
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { World::Current().CancelInvokes(this, &name, {}); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    World::Current().CancelInvokes(this, &name, {});
+}
 
-void Behaviour::CancelInvoke(SequenceHandle handle) { World::Current().CancelInvokes(this, nullptr, handle); }
+void Behaviour::CancelInvoke(SequenceHandle handle) {
+    World::Current().CancelInvokes(this, nullptr, handle);
+}
 
-void Behaviour::CancelInvoke() { World::Current().CancelInvokes(this, nullptr, {}); }
+void Behaviour::CancelInvoke() {
+    World::Current().CancelInvokes(this, nullptr, {});
+}
 
-bool Behaviour::IsInvoking(const std::string& name) const { return World::Current().IsInvoking(this, &name); }
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return World::Current().IsInvoking(this, &name);
+}
 
-bool Behaviour::IsInvoking() const { return World::Current().IsInvoking(this, nullptr); }
+bool Behaviour::IsInvoking() const {
+    return World::Current().IsInvoking(this, nullptr);
+}
 
 }  // namespace td

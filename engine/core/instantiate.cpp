@@ -71,7 +71,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     GameObject* copy = nullptr;
     {
         BuildScope scope;

@@ -35,6 +35,8 @@ void Log::SetSink(Sink sink) {
     CurrentSink() = std::move(sink);
 }
 
-void Log::SetInfoEnabled(bool enabled) { infoEnabled.store(enabled, std::memory_order_relaxed); }
+void Log::SetInfoEnabled(bool enabled) {
+    infoEnabled.store(enabled, std::memory_order_relaxed);
+}
 
 }  // namespace td

@@ -176,7 +176,8 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     const Vector3 f = forward.normalized();
     if (f.sqrMagnitude() < Mathf::Epsilon) return identity();
     Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < Mathf::Epsilon) r = Vector3::Cross(std::fabs(f.y) < 0.9f ? Vector3::up() : Vector3::right(), f);
+    if (r.sqrMagnitude() < Mathf::Epsilon)
+        r = Vector3::Cross(std::fabs(f.y) < 0.9f ? Vector3::up() : Vector3::right(), f);
     r = r.normalized();
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
@@ -206,13 +207,15 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     const float theta = std::acos(d);
     const float sa = std::sin((1.f - t) * theta) / std::sin(theta);
     const float sb = std::sin(t * theta) / std::sin(theta);
-    return Quaternion{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb}.normalized();
+    return Quaternion{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb}
+        .normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .normalized();
 }
 
@@ -238,9 +241,12 @@ bool Color::TryParseHtml(const char* text, Color& out) {
         for (size_t k = 0; k < 2; ++k) {
             const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else
+                return false;
             byte = byte * 16 + d;
         }
         v[i / 2] = byte;

@@ -10,7 +10,9 @@ std::atomic<uint64_t> nextInstanceId{1};
 thread_local InstantiateRemap* activeRemap = nullptr;
 }  // namespace
 
-Object::Object() : slot_(std::make_shared<ObjectSlot>()), instanceId_(nextInstanceId++) { slot_->object = this; }
+Object::Object() : slot_(std::make_shared<ObjectSlot>()), instanceId_(nextInstanceId++) {
+    slot_->object = this;
+}
 
 Object::Object(const Object&) : Object() {}
 
@@ -30,15 +32,21 @@ RefBase::~RefBase() {
     if (activeRemap) activeRemap->RefDestroyed(this);
 }
 
-InstantiateRemap::InstantiateRemap() : previous_(activeRemap) { activeRemap = this; }
+InstantiateRemap::InstantiateRemap() : previous_(activeRemap) {
+    activeRemap = this;
+}
 
 InstantiateRemap::~InstantiateRemap() {
     if (activeRemap == this) activeRemap = previous_;
 }
 
-InstantiateRemap* InstantiateRemap::Active() { return activeRemap; }
+InstantiateRemap* InstantiateRemap::Active() {
+    return activeRemap;
+}
 
-void InstantiateRemap::Map(const Object& original, const Object& copy) { map_[original.Slot().get()] = copy.Slot(); }
+void InstantiateRemap::Map(const Object& original, const Object& copy) {
+    map_[original.Slot().get()] = copy.Slot();
+}
 
 void InstantiateRemap::Apply() {
     activeRemap = previous_;

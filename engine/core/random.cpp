@@ -25,9 +25,13 @@ void Seed(std::uint32_t seed) {
     State().generator.seed(seed);
 }
 
-std::uint32_t CurrentSeed() { return State().seed; }
+std::uint32_t CurrentSeed() {
+    return State().seed;
+}
 
-std::uint32_t FreshSeed() { return std::random_device{}(); }
+std::uint32_t FreshSeed() {
+    return std::random_device{}();
+}
 
 float Value() {
     // generate_canonical can round up to 1 with floats; a double drawn and narrowed below 1 cannot.

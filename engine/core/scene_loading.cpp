@@ -9,11 +9,17 @@ void SceneManager::Register(int buildIndex, const std::string& name, Builder bui
     World::Current().sceneRegistry[buildIndex] = World::SceneEntry{name, std::move(builder)};
 }
 
-bool SceneManager::IsRegistered(int buildIndex) { return World::Current().sceneRegistry.count(buildIndex) > 0; }
+bool SceneManager::IsRegistered(int buildIndex) {
+    return World::Current().sceneRegistry.count(buildIndex) > 0;
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(World::Current().sceneRegistry.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(World::Current().sceneRegistry.size());
+}
 
-void SceneManager::LoadScene(int buildIndex) { World::Current().RequestLoad(buildIndex, nullptr); }
+void SceneManager::LoadScene(int buildIndex) {
+    World::Current().RequestLoad(buildIndex, nullptr);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
@@ -21,11 +27,17 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return World::Current().ActiveScene();
+}
 
-Event<Scene&>& SceneManager::sceneLoaded() { return World::Current().sceneLoaded; }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return World::Current().sceneLoaded;
+}
 
-Event<Scene&>& SceneManager::sceneUnloaded() { return World::Current().sceneUnloaded; }
+Event<Scene&>& SceneManager::sceneUnloaded() {
+    return World::Current().sceneUnloaded;
+}
 
 // An asynchronous load takes this many frames to reach 0.9, then swaps at the end of the next.
 namespace {
@@ -38,7 +50,8 @@ void World::RequestLoad(int buildIndex, std::shared_ptr<AsyncOperation> op) {
         return;
     }
     if (pendingLoad_.op && pendingLoad_.op != op) {
-        Log::Error("SceneManager: load of scene ", pendingLoad_.buildIndex, " replaced by scene ", buildIndex);
+        Log::Error("SceneManager: load of scene ", pendingLoad_.buildIndex, " replaced by scene ",
+                   buildIndex);
     }
     pendingLoad_ = PendingLoad{buildIndex, std::move(op), 0};
     if (pendingLoad_.op) pendingLoad_.framesLeft = kAsyncFrames;
@@ -48,7 +61,8 @@ void World::AdvanceSceneLoad() {
     if (pendingLoad_.buildIndex < 0) return;
     if (pendingLoad_.op && pendingLoad_.framesLeft > 0) {
         --pendingLoad_.framesLeft;
-        pendingLoad_.op->progress = 0.9f * static_cast<float>(kAsyncFrames - pendingLoad_.framesLeft) / kAsyncFrames;
+        pendingLoad_.op->progress =
+            0.9f * static_cast<float>(kAsyncFrames - pendingLoad_.framesLeft) / kAsyncFrames;
         return;
     }
     PendingLoad load = std::move(pendingLoad_);
@@ -93,12 +107,24 @@ void World::CarryOutLoad(int buildIndex) {
 
 // --- Time and Application ---
 
-float Time::deltaTime() { return World::Current().time.deltaTime; }
-float Time::unscaledDeltaTime() { return World::Current().time.unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(World::Current().time.time); }
-float Time::unscaledTime() { return static_cast<float>(World::Current().time.unscaledTime); }
-float Time::fixedTime() { return static_cast<float>(World::Current().time.fixedTime); }
-float Time::fixedDeltaTime() { return World::Current().time.fixedDeltaTime; }
+float Time::deltaTime() {
+    return World::Current().time.deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return World::Current().time.unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(World::Current().time.time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(World::Current().time.unscaledTime);
+}
+float Time::fixedTime() {
+    return static_cast<float>(World::Current().time.fixedTime);
+}
+float Time::fixedDeltaTime() {
+    return World::Current().time.fixedDeltaTime;
+}
 float Time::fixedStepShare() {
     const auto& t = World::Current().time;
     if (t.fixedDeltaTime <= 0.f) return 1.f;
@@ -111,7 +137,9 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     World::Current().time.fixedDeltaTime = seconds;
 }
-float Time::timeScale() { return World::Current().time.timeScale; }
+float Time::timeScale() {
+    return World::Current().time.timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.f)) {
         Log::Error("Time: time scale must be zero or more, got ", scale);
@@ -119,21 +147,43 @@ void Time::SetTimeScale(float scale) {
     }
     World::Current().time.timeScale = scale;
 }
-int64_t Time::frameCount() { return World::Current().time.frameCount; }
-float Time::maximumDeltaTime() { return World::Current().time.maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { World::Current().time.maximumDeltaTime = std::max(0.001f, seconds); }
-int Time::maxFixedStepsPerFrame() { return World::Current().time.maxFixedStepsPerFrame; }
-void Time::SetMaxFixedStepsPerFrame(int steps) { World::Current().time.maxFixedStepsPerFrame = std::max(1, steps); }
-bool Time::inFixedTimeStep() { return World::Current().time.inFixedStep; }
+int64_t Time::frameCount() {
+    return World::Current().time.frameCount;
+}
+float Time::maximumDeltaTime() {
+    return World::Current().time.maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    World::Current().time.maximumDeltaTime = std::max(0.001f, seconds);
+}
+int Time::maxFixedStepsPerFrame() {
+    return World::Current().time.maxFixedStepsPerFrame;
+}
+void Time::SetMaxFixedStepsPerFrame(int steps) {
+    World::Current().time.maxFixedStepsPerFrame = std::max(1, steps);
+}
+bool Time::inFixedTimeStep() {
+    return World::Current().time.inFixedStep;
+}
 
-int Application::targetFrameRate() { return World::Current().time.targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { World::Current().time.targetFrameRate = fps > 0 ? fps : 60; }
-std::string Application::version() { return TAPDRIVE_VERSION; }
-bool Application::isHeadless() { return World::Current().headless(); }
+int Application::targetFrameRate() {
+    return World::Current().time.targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    World::Current().time.targetFrameRate = fps > 0 ? fps : 60;
+}
+std::string Application::version() {
+    return TAPDRIVE_VERSION;
+}
+bool Application::isHeadless() {
+    return World::Current().headless();
+}
 bool Application::isDevelopmentBuild() {
     World* world = World::CurrentOrNull();
     return world ? world->System<BuildInfo>().developmentBuild : BuildInfo::kDevelopmentBuild;
 }
-void Application::Quit(int exitCode) { World::Current().RequestQuit(exitCode); }
+void Application::Quit(int exitCode) {
+    World::Current().RequestQuit(exitCode);
+}
 
 }  // namespace td

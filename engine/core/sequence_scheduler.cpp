@@ -25,17 +25,25 @@ void Sequence::promise_type::BeginWait(WaitRequest r) {
     wait.startFrame = t.frameCount;
     wait.predicate = std::move(r.predicate);
     switch (r.kind) {
-        case WaitKind::Seconds: wait.target = t.time + r.seconds; break;
-        case WaitKind::Realtime: wait.target = t.unscaledTime + r.seconds; break;
-        case WaitKind::FixedStep: wait.stepOrFrame = t.fixedStepCount; break;
+        case WaitKind::Seconds:
+            wait.target = t.time + r.seconds;
+            break;
+        case WaitKind::Realtime:
+            wait.target = t.unscaledTime + r.seconds;
+            break;
+        case WaitKind::FixedStep:
+            wait.stepOrFrame = t.fixedStepCount;
+            break;
         case WaitKind::EndOfFrame: {
             // Waiting from the end-of-frame step itself (or later) means the next frame's end.
             const FramePhase p = World::Current().phase();
-            const bool late = p == FramePhase::EndOfFrame || p == FramePhase::Destroy || p == FramePhase::SceneLoad;
+            const bool late =
+                p == FramePhase::EndOfFrame || p == FramePhase::Destroy || p == FramePhase::SceneLoad;
             wait.stepOrFrame = t.frameCount + (late ? 1 : 0);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -60,18 +68,25 @@ constexpr double kTimeEpsilon = 1e-7;
 bool WaitIsOver(WaitState& w, FramePhase phase, const TimeState& t) {
     switch (w.kind) {
         case WaitKind::Seconds:
-            return phase == FramePhase::Sequences && t.frameCount > w.startFrame && t.time + kTimeEpsilon >= w.target;
+            return phase == FramePhase::Sequences && t.frameCount > w.startFrame &&
+                   t.time + kTimeEpsilon >= w.target;
         case WaitKind::Realtime:
             return phase == FramePhase::Sequences && t.frameCount > w.startFrame &&
                    t.unscaledTime + kTimeEpsilon >= w.target;
-        case WaitKind::NextFrame: return phase == FramePhase::Sequences && t.frameCount > w.startFrame;
+        case WaitKind::NextFrame:
+            return phase == FramePhase::Sequences && t.frameCount > w.startFrame;
         case WaitKind::Until:
-            return phase == FramePhase::Sequences && t.frameCount > w.startFrame && w.predicate && w.predicate();
+            return phase == FramePhase::Sequences && t.frameCount > w.startFrame && w.predicate &&
+                   w.predicate();
         case WaitKind::While:
-            return phase == FramePhase::Sequences && t.frameCount > w.startFrame && !(w.predicate && w.predicate());
-        case WaitKind::EndOfFrame: return phase == FramePhase::EndOfFrame && t.frameCount >= w.stepOrFrame;
-        case WaitKind::FixedStep: return phase == FramePhase::Fixed && t.fixedStepCount > w.stepOrFrame;
-        case WaitKind::None: return false;
+            return phase == FramePhase::Sequences && t.frameCount > w.startFrame &&
+                   !(w.predicate && w.predicate());
+        case WaitKind::EndOfFrame:
+            return phase == FramePhase::EndOfFrame && t.frameCount >= w.stepOrFrame;
+        case WaitKind::FixedStep:
+            return phase == FramePhase::Fixed && t.fixedStepCount > w.stepOrFrame;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -80,7 +95,8 @@ bool WaitIsOver(WaitState& w, FramePhase phase, const TimeState& t) {
 SequenceHandle World::StartSequence(Behaviour* owner, Sequence sequence) {
     if (!sequence.valid()) return {};
     if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy() || owner->lifecycle.destroying) {
-        Log::Error("Sequence: cannot start on ", owner->gameObject() ? owner->gameObject()->name : std::string("?"),
+        Log::Error("Sequence: cannot start on ",
+                   owner->gameObject() ? owner->gameObject()->name : std::string("?"),
                    ": the object is not active");
         return {};
     }
@@ -171,8 +187,8 @@ void World::StopAllSequences(Behaviour* owner) {
 }
 
 size_t World::LiveSequenceCount() const {
-    return static_cast<size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const auto& e) { return !e->cancelled && e->owner; }));
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                             [](const auto& e) { return !e->cancelled && e->owner; }));
 }
 
 // --- delayed calls ---
@@ -195,7 +211,8 @@ SequenceHandle World::AddInvoke(Behaviour* owner, const std::string& name, float
 void World::RunInvokes() {
     for (size_t i = 0, n = invokes_.size(); i < n; ++i) {
         InvokeEntry* e = invokes_[i].get();
-        if (e->cancelled || time.frameCount <= e->startFrame || time.time + kTimeEpsilon < e->fireAt) continue;
+        if (e->cancelled || time.frameCount <= e->startFrame || time.time + kTimeEpsilon < e->fireAt)
+            continue;
         if (e->repeat > 0.f) {
             e->fireAt += e->repeat;
         } else {
@@ -204,8 +221,9 @@ void World::RunInvokes() {
         auto call = e->call;  // the entry may be cancelled or the owner destroyed by the call
         call();
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->cancelled; }),
+        invokes_.end());
 }
 
 void World::CancelInvokes(Behaviour* owner, const std::string* name, SequenceHandle handle) {

@@ -6,7 +6,10 @@
 namespace td {
 
 Transform::Transform(const Transform& o)
-    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_),
+    : Component(o),
+      localPosition_(o.localPosition_),
+      localRotation_(o.localRotation_),
+      localScale_(o.localScale_),
       isRect_(o.isRect_) {}
 
 Transform::~Transform() = default;
@@ -49,7 +52,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
             safeDiv(unrotated.z, localScale_.z)};
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
@@ -151,7 +156,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     GameObject* go = gameObject();
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("Transform: cannot parent ", go->name, " under its own descendant ", newParent->gameObject()->name);
+        Log::Error("Transform: cannot parent ", go->name, " under its own descendant ",
+                   newParent->gameObject()->name);
         return;
     }
     World& world = World::Current();

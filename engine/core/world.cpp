@@ -15,8 +15,12 @@ World* current = nullptr;
 volatile std::sig_atomic_t stopSignal = 0;
 }  // namespace
 
-void World::NoteStopSignal(int signal) noexcept { stopSignal = signal; }
-int World::StopSignal() noexcept { return stopSignal; }
+void World::NoteStopSignal(int signal) noexcept {
+    stopSignal = signal;
+}
+int World::StopSignal() noexcept {
+    return stopSignal;
+}
 
 World::World(Options options) : options_(options), previous_(current) {
     current = this;
@@ -50,15 +54,19 @@ World& World::Current() {
     return *current;
 }
 
-World* World::CurrentOrNull() { return current; }
+World* World::CurrentOrNull() {
+    return current;
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<FrameSystem> system) {
     systemIndex_[type] = system.get();
     systems_.push_back(std::move(system));
     // A system created while the frame walks the list joins at its end; the list is put in
     // order between frames, never under a walk.
-    if (phase_ == FramePhase::Idle) SortSystems();
-    else systemsUnsorted_ = true;
+    if (phase_ == FramePhase::Idle)
+        SortSystems();
+    else
+        systemsUnsorted_ = true;
 }
 
 void World::SortSystems() {
@@ -236,7 +244,8 @@ void World::CompactLive() {
 }
 
 namespace {
-constexpr uint8_t kHookOfList[] = {Behaviour::kUpdateHook, Behaviour::kFixedUpdateHook, Behaviour::kLateUpdateHook};
+constexpr uint8_t kHookOfList[] = {Behaviour::kUpdateHook, Behaviour::kFixedUpdateHook,
+                                   Behaviour::kLateUpdateHook};
 }  // namespace
 
 void World::AddLive(Behaviour* b) {
@@ -270,6 +279,8 @@ GameObject* World::BuildPrefab(const std::function<GameObject*()>& builder) {
     return root;
 }
 
-bool World::IsPrefab(const GameObject* go) const { return go && go->scene_ == &prefabStore_; }
+bool World::IsPrefab(const GameObject* go) const {
+    return go && go->scene_ == &prefabStore_;
+}
 
 }  // namespace td

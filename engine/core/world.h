@@ -44,8 +44,21 @@ struct TimeState {
     int targetFrameRate = 60;
 };
 
-enum class FramePhase { Idle, Starts, Fixed, Input, Services, Update, Sequences, Animate, LateUpdate, Render,
-                        EndOfFrame, Destroy, SceneLoad };
+enum class FramePhase {
+    Idle,
+    Starts,
+    Fixed,
+    Input,
+    Services,
+    Update,
+    Sequences,
+    Animate,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Destroy,
+    SceneLoad
+};
 
 class World {
 public:
@@ -160,7 +173,7 @@ private:
         bool cancelled = false;
         bool running = false;
     };
-    
+
     struct InvokeEntry {
         uint64_t id = 0;
         Behaviour* owner = nullptr;

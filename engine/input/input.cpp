@@ -24,7 +24,9 @@ float KeyAxis(const InputSystem& in, KeyCode negA, KeyCode negB, KeyCode posA, K
     return (pos ? 1.f : 0.f) - (neg ? 1.f : 0.f);
 }
 
-void Feed(RawInputEvent e) { InputSystem::Get().Enqueue(e); }
+void Feed(RawInputEvent e) {
+    InputSystem::Get().Enqueue(e);
+}
 
 }  // namespace
 
@@ -33,12 +35,22 @@ Vector3 Input::mousePosition() {
     return {p.x, p.y, 0};
 }
 
-bool Input::GetMouseButton(int button) { return ValidButton(button) && InputSystem::Get().mouseButton(button).held; }
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && InputSystem::Get().mouseButton(button).down; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && InputSystem::Get().mouseButton(button).up; }
-Vector2 Input::mouseScrollDelta() { return InputSystem::Get().scrollDelta(); }
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && InputSystem::Get().mouseButton(button).held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && InputSystem::Get().mouseButton(button).down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && InputSystem::Get().mouseButton(button).up;
+}
+Vector2 Input::mouseScrollDelta() {
+    return InputSystem::Get().scrollDelta();
+}
 
-int Input::touchCount() { return static_cast<int>(InputSystem::Get().touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(InputSystem::Get().touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& touches = InputSystem::Get().touches();
@@ -54,17 +66,29 @@ float Input::GetAxis(const std::string& axisName) {
     if (axisName == "Mouse X") return in.mouseDelta().x * kMouseAxisPerPixel;
     if (axisName == "Mouse Y") return in.mouseDelta().y * kMouseAxisPerPixel;
     if (axisName == "Mouse ScrollWheel") return in.scrollDelta().y;
-    if (axisName == "Horizontal") return KeyAxis(in, KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    if (axisName == "Vertical") return KeyAxis(in, KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    if (axisName == "Horizontal")
+        return KeyAxis(in, KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    if (axisName == "Vertical")
+        return KeyAxis(in, KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
     if (in.WarnUnknownAxisOnce(axisName)) Log::Error("Input: unknown axis \"", axisName, "\"; it reads 0");
     return 0.f;
 }
 
-bool Input::GetKey(KeyCode key) { return ValidKey(key) && InputSystem::Get().key(key).held; }
-bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && InputSystem::Get().key(key).down; }
-bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && InputSystem::Get().key(key).up; }
-bool Input::anyKey() { return InputSystem::Get().AnyHeld(); }
-bool Input::anyKeyDown() { return InputSystem::Get().AnyDown(); }
+bool Input::GetKey(KeyCode key) {
+    return ValidKey(key) && InputSystem::Get().key(key).held;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return ValidKey(key) && InputSystem::Get().key(key).down;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return ValidKey(key) && InputSystem::Get().key(key).up;
+}
+bool Input::anyKey() {
+    return InputSystem::Get().AnyHeld();
+}
+bool Input::anyKeyDown() {
+    return InputSystem::Get().AnyDown();
+}
 
 // --- InputFeed ---
 
@@ -85,7 +109,9 @@ void InputFeed::MouseButton(int button, bool down) {
     Feed({RawInputEvent::Kind::MouseButton, button, {}, down, KeyCode::None});
 }
 
-void InputFeed::Scroll(Vector2 delta) { Feed({RawInputEvent::Kind::Scroll, 0, delta, false, KeyCode::None}); }
+void InputFeed::Scroll(Vector2 delta) {
+    Feed({RawInputEvent::Kind::Scroll, 0, delta, false, KeyCode::None});
+}
 
 namespace {
 void FeedKey(KeyCode key, bool down) {
@@ -101,17 +127,33 @@ void FeedKey(KeyCode key, bool down) {
 }
 }  // namespace
 
-void InputFeed::KeyDown(KeyCode key) { FeedKey(key, true); }
-void InputFeed::KeyUp(KeyCode key) { FeedKey(key, false); }
-void InputFeed::ReleaseAll() { Feed({RawInputEvent::Kind::ReleaseAll, 0, {}, false, KeyCode::None}); }
-int InputFeed::PendingCount() { return InputSystem::Get().PendingCount(); }
+void InputFeed::KeyDown(KeyCode key) {
+    FeedKey(key, true);
+}
+void InputFeed::KeyUp(KeyCode key) {
+    FeedKey(key, false);
+}
+void InputFeed::ReleaseAll() {
+    Feed({RawInputEvent::Kind::ReleaseAll, 0, {}, false, KeyCode::None});
+}
+int InputFeed::PendingCount() {
+    return InputSystem::Get().PendingCount();
+}
 
 // --- Screen ---
 
-int Screen::width() { return ScreenState::Get().width; }
-int Screen::height() { return ScreenState::Get().height; }
-float Screen::dpi() { return ScreenState::Get().dpi; }
-Rect Screen::safeArea() { return ScreenState::Get().safeArea; }
+int Screen::width() {
+    return ScreenState::Get().width;
+}
+int Screen::height() {
+    return ScreenState::Get().height;
+}
+float Screen::dpi() {
+    return ScreenState::Get().dpi;
+}
+Rect Screen::safeArea() {
+    return ScreenState::Get().safeArea;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {

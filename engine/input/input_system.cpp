@@ -6,7 +6,8 @@ namespace td {
 
 void InputSystem::Enqueue(const RawInputEvent& e) {
     using Kind = RawInputEvent::Kind;
-    if ((e.kind == Kind::PointerMove || e.kind == Kind::PointerDown || e.kind == Kind::PointerUp) && e.finger == 0) {
+    if ((e.kind == Kind::PointerMove || e.kind == Kind::PointerDown || e.kind == Kind::PointerUp) &&
+        e.finger == 0) {
         fedPrimary_ = e.position;
     }
     // Consecutive moves of one finger collapse into the last one: only the path's end matters
@@ -42,9 +43,15 @@ void InputSystem::Input() {
 void InputSystem::Apply(const RawInputEvent& e) {
     using Kind = RawInputEvent::Kind;
     switch (e.kind) {
-        case Kind::PointerMove: PointerMove(e.finger, e.position); break;
-        case Kind::PointerDown: PointerDown(e.finger, e.position); break;
-        case Kind::PointerUp: PointerUp(e.finger, e.position); break;
+        case Kind::PointerMove:
+            PointerMove(e.finger, e.position);
+            break;
+        case Kind::PointerDown:
+            PointerDown(e.finger, e.position);
+            break;
+        case Kind::PointerUp:
+            PointerUp(e.finger, e.position);
+            break;
         case Kind::MouseButton:
             if (e.finger == 0) {
                 if (e.down) {
@@ -60,8 +67,12 @@ void InputSystem::Apply(const RawInputEvent& e) {
             scrollDelta_ += e.position;
             frameEvents_.push_back({PointerFrameEvent::Kind::Scroll, 0, mousePosition_, e.position});
             break;
-        case Kind::Key: SetButton(keys_[static_cast<size_t>(e.key)], e.down); break;
-        case Kind::ReleaseAll: ReleaseEverything(); break;
+        case Kind::Key:
+            SetButton(keys_[static_cast<size_t>(e.key)], e.down);
+            break;
+        case Kind::ReleaseAll:
+            ReleaseEverything();
+            break;
     }
 }
 
@@ -168,10 +179,14 @@ void InputSystem::BuildTouches() {
 
 const InputSystem::ButtonState& InputSystem::key(KeyCode k) const {
     switch (k) {
-        case KeyCode::Mouse0: return mouse_[0];
-        case KeyCode::Mouse1: return mouse_[1];
-        case KeyCode::Mouse2: return mouse_[2];
-        default: return keys_[static_cast<size_t>(k)];
+        case KeyCode::Mouse0:
+            return mouse_[0];
+        case KeyCode::Mouse1:
+            return mouse_[1];
+        case KeyCode::Mouse2:
+            return mouse_[2];
+        default:
+            return keys_[static_cast<size_t>(k)];
     }
 }
 

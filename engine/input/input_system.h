@@ -15,9 +15,9 @@ namespace td {
 struct RawInputEvent {
     enum class Kind { PointerMove, PointerDown, PointerUp, MouseButton, Scroll, Key, ReleaseAll };
     Kind kind = Kind::PointerMove;
-    int finger = 0;      // pointer events; the button for MouseButton
-    Vector2 position;    // pointer events; the delta for Scroll
-    bool down = false;   // MouseButton and Key
+    int finger = 0;     // pointer events; the button for MouseButton
+    Vector2 position;   // pointer events; the delta for Scroll
+    bool down = false;  // MouseButton and Key
     KeyCode key = KeyCode::None;
 };
 

@@ -3,7 +3,9 @@
 
 namespace td {
 
-void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this);
@@ -17,7 +19,8 @@ Bounds Collider::bounds() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->parent()) {
-        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+            return rb;
     }
     return nullptr;
 }

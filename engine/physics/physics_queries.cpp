@@ -3,10 +3,18 @@
 
 namespace td {
 
-Vector3 Physics::gravity() { return PhysicsWorld::Get().Gravity(); }
-void Physics::SetGravity(Vector3 g) { PhysicsWorld::Get().SetGravity(g); }
-bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool value) { PhysicsWorld::Get().queriesHitTriggers = value; }
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Get().Gravity();
+}
+void Physics::SetGravity(Vector3 g) {
+    PhysicsWorld::Get().SetGravity(g);
+}
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Get().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    PhysicsWorld::Get().queriesHitTriggers = value;
+}
 
 namespace {
 bool HitsTriggers(QueryTriggerInteraction q) {
@@ -17,7 +25,8 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    auto hits = PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), false);
+    auto hits =
+        PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), false);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
@@ -34,9 +43,10 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), true);
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers),
+                                       true);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -52,8 +62,12 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     }
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return !PhysicsWorld::Get().LayersMeet(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !PhysicsWorld::Get().LayersMeet(layer1, layer2);
+}
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().SyncTransforms();
+}
 
 }  // namespace td

@@ -13,7 +13,9 @@ PhysicsWorld::Factory& InstalledFactory() {
 }
 }  // namespace
 
-void PhysicsWorld::InstallFactory(Factory factory) { InstalledFactory() = std::move(factory); }
+void PhysicsWorld::InstallFactory(Factory factory) {
+    InstalledFactory() = std::move(factory);
+}
 
 PhysicsWorld& PhysicsWorld::Get() {
     World& world = World::Current();

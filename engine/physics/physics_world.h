@@ -17,9 +17,9 @@ class VehicleController;
 
 struct PhysicsStats {
     int64_t steps = 0;
-    int bodies = 0;          // registered rigid bodies
-    int colliders = 0;       // registered colliders
-    int touchingPairs = 0;   // pairs in contact or overlap after the last step
+    int bodies = 0;         // registered rigid bodies
+    int colliders = 0;      // registered colliders
+    int touchingPairs = 0;  // pairs in contact or overlap after the last step
 };
 
 class PhysicsWorld : public FrameSystem {
@@ -47,11 +47,12 @@ public:
     virtual void SetSleeping(Rigidbody& body, bool sleep) = 0;
     // A registered collider's world box; false when it is not in the world.
     virtual bool ColliderBounds(const Collider& collider, Bounds& out) const = 0;
-    virtual bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) = 0;
+    virtual bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit,
+                                 float maxDistance) = 0;
 
     // All hits along a segment, nearest first (only the nearest when `all` is false).
-    virtual std::vector<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            bool hitTriggers, bool all) = 0;
+    virtual std::vector<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, bool hitTriggers, bool all) = 0;
     virtual Vector3 Gravity() const = 0;
     virtual void SetGravity(Vector3 g) = 0;
     virtual void SyncTransforms() = 0;

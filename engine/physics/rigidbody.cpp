@@ -3,7 +3,9 @@
 
 namespace td {
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().AddRigidbody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().AddRigidbody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveRigidbody(*this);
@@ -38,31 +40,57 @@ void Rigidbody::DrawnPose(Vector3& p, Quaternion& q) const {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pending.force += force; break;
-        case ForceMode::Acceleration: pending.force += force * mass; break;
-        case ForceMode::Impulse: pending.impulse += force; break;
-        case ForceMode::VelocityChange: pending.impulse += force * mass; break;
+        case ForceMode::Force:
+            pending.force += force;
+            break;
+        case ForceMode::Acceleration:
+            pending.force += force * mass;
+            break;
+        case ForceMode::Impulse:
+            pending.impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            pending.impulse += force * mass;
+            break;
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pending.forcesAtPoint.emplace_back(force, worldPoint); break;
-        case ForceMode::Acceleration: pending.forcesAtPoint.emplace_back(force * mass, worldPoint); break;
-        case ForceMode::Impulse: pending.impulsesAtPoint.emplace_back(force, worldPoint); break;
-        case ForceMode::VelocityChange: pending.impulsesAtPoint.emplace_back(force * mass, worldPoint); break;
+        case ForceMode::Force:
+            pending.forcesAtPoint.emplace_back(force, worldPoint);
+            break;
+        case ForceMode::Acceleration:
+            pending.forcesAtPoint.emplace_back(force * mass, worldPoint);
+            break;
+        case ForceMode::Impulse:
+            pending.impulsesAtPoint.emplace_back(force, worldPoint);
+            break;
+        case ForceMode::VelocityChange:
+            pending.impulsesAtPoint.emplace_back(force * mass, worldPoint);
+            break;
     }
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     // Acceleration (rad/s^2) and VelocityChange (rad/s) ignore the body's inertia.
     switch (mode) {
-        case ForceMode::Force: pending.torque += torque; break;
-        case ForceMode::Acceleration: pending.angularAcceleration += torque; break;
-        case ForceMode::Impulse: pending.angularImpulse += torque; break;
-        case ForceMode::VelocityChange: pending.angularVelocityChange += torque; break;
+        case ForceMode::Force:
+            pending.torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            pending.angularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            pending.angularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            pending.angularVelocityChange += torque;
+            break;
     }
 }
 

@@ -28,8 +28,8 @@ public:
 
     // The lock, or null with the reason in *error; *heldElsewhere tells a folder another process
     // holds from a lock file that cannot be made.
-    static std::unique_ptr<DataDirectoryLock> Acquire(const std::filesystem::path& directory, std::string* error,
-                                                      bool* heldElsewhere = nullptr);
+    static std::unique_ptr<DataDirectoryLock> Acquire(const std::filesystem::path& directory,
+                                                      std::string* error, bool* heldElsewhere = nullptr);
 
 private:
     explicit DataDirectoryLock(int descriptor) : fd(descriptor) {}

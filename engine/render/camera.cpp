@@ -31,7 +31,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : FindObjectsOfType<Camera>())
         if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -43,8 +44,12 @@ Rect Camera::pixelRect() const {
     return {x0 * w, y0 * h, std::max(0.f, x1 - x0) * w, std::max(0.f, y1 - y0) * h};
 }
 
-int Camera::pixelWidth() const { return Mathf::RoundToInt(pixelRect().width); }
-int Camera::pixelHeight() const { return Mathf::RoundToInt(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return Mathf::RoundToInt(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return Mathf::RoundToInt(pixelRect().height);
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -102,9 +107,13 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0.f ? (s.x - r.x) / r.width : 0.f, r.height > 0.f ? (s.y - r.y) / r.height : 0.f, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     const Transform* t = transform();
@@ -114,6 +123,8 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
     return Ray(origin, dir.sqrMagnitude() > 0.f ? dir : t->forward());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace td

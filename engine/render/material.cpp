@@ -13,9 +13,15 @@ std::vector<Shader> MakeShaders() {
         Shader s;
         s.name = "Standard";
         s.renderQueue = RenderQueue::Geometry;
-        s.defaults = {{"_Color", Color::white()},     {"_Glossiness", 0.5f}, {"_Metallic", 0.f},
-                      {"_Mode", 0.f},                 {"_SrcBlend", 1.f},    {"_DstBlend", 0.f},
-                      {"_ZWrite", 1.f},               {"_Cutoff", 0.5f},     {"_EmissionColor", Color::black()}};
+        s.defaults = {{"_Color", Color::white()},
+                      {"_Glossiness", 0.5f},
+                      {"_Metallic", 0.f},
+                      {"_Mode", 0.f},
+                      {"_SrcBlend", 1.f},
+                      {"_DstBlend", 0.f},
+                      {"_ZWrite", 1.f},
+                      {"_Cutoff", 0.5f},
+                      {"_EmissionColor", Color::black()}};
         s.textures = {"_MainTex", "_BumpMap", "_EmissionMap"};
         list.push_back(std::move(s));
     }
@@ -75,7 +81,9 @@ const std::vector<Shader>& Shaders() {
     return shaders;
 }
 
-const Vector4* AsVector(const Material::Value& v) { return std::get_if<Vector4>(&v); }
+const Vector4* AsVector(const Material::Value& v) {
+    return std::get_if<Vector4>(&v);
+}
 
 }  // namespace
 
@@ -85,20 +93,26 @@ const Shader* Shader::Find(const std::string& name) {
     return nullptr;
 }
 
-const Shader& Shader::Standard() { return Shaders().front(); }
+const Shader& Shader::Standard() {
+    return Shaders().front();
+}
 
 // --- Material ---
 
 Material::Material() : Material(Shader::Standard()) {}
 
-Material::Material(const Shader& shader) : shader_(&shader) { values_ = shader.defaults; }
+Material::Material(const Shader& shader) : shader_(&shader) {
+    values_ = shader.defaults;
+}
 
 void Material::SetShader(const Shader& shader) {
     shader_ = &shader;
     for (const auto& [key, value] : shader.defaults) values_.emplace(key, value);
 }
 
-void Material::SetColor(const std::string& property, Color value) { values_[property] = value; }
+void Material::SetColor(const std::string& property, Color value) {
+    values_[property] = value;
+}
 
 Color Material::GetColor(const std::string& property, Color def) const {
     auto it = values_.find(property);
@@ -108,7 +122,9 @@ Color Material::GetColor(const std::string& property, Color def) const {
     return def;
 }
 
-void Material::SetFloat(const std::string& property, float value) { values_[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+    values_[property] = value;
+}
 
 float Material::GetFloat(const std::string& property, float def) const {
     auto it = values_.find(property);
@@ -124,7 +140,9 @@ int Material::GetInt(const std::string& property, int def) const {
     return def;
 }
 
-void Material::SetVector(const std::string& property, Vector4 value) { values_[property] = value; }
+void Material::SetVector(const std::string& property, Vector4 value) {
+    values_[property] = value;
+}
 
 Vector4 Material::GetVector(const std::string& property, Vector4 def) const {
     auto it = values_.find(property);
@@ -162,7 +180,8 @@ void Material::SetTextureScale(const std::string& property, Vector2 scale) {
 }
 
 bool Material::HasProperty(const std::string& property) const {
-    return values_.count(property) > 0 || textures_.count(property) > 0 || shader_->textures.count(property) > 0;
+    return values_.count(property) > 0 || textures_.count(property) > 0 ||
+           shader_->textures.count(property) > 0;
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {

@@ -101,7 +101,8 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 
@@ -143,7 +144,9 @@ Matrix4x4 Matrix4x4::Inverse() const {
     return out;
 }
 
-void Bounds::Encapsulate(Vector3 point) { *this = FromMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+void Bounds::Encapsulate(Vector3 point) {
+    *this = FromMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     *this = FromMinMax(Vector3::Min(min(), other.min()), Vector3::Max(max(), other.max()));
@@ -172,7 +175,8 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
 }
 
 Matrix4x4 LocalToWorldMatrix(const Transform& transform) {
-    Matrix4x4 m = Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    Matrix4x4 m =
+        Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
     for (const Transform* p = transform.parent(); p; p = p->parent()) {
         m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
     }

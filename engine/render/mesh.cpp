@@ -9,12 +9,18 @@ namespace {
 
 const char* KindName(PrimitiveType kind) {
     switch (kind) {
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Mesh";
 }
@@ -54,8 +60,9 @@ void UnitCube(GeometryWriter& w) {
         Vector3 n, u, v;
     };
     const Face faces[6] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& f : faces) {
         const Vector3 c = f.n * 0.5f;
@@ -84,7 +91,8 @@ void UnitSphere(GeometryWriter& w, int segments) {
     const int row = slices + 1;
     for (int i = 0; i < stacks; ++i) {
         for (int j = 0; j < slices; ++j) {
-            const uint32_t a = ids[static_cast<size_t>(i * row + j)], b = ids[static_cast<size_t>(i * row + j + 1)];
+            const uint32_t a = ids[static_cast<size_t>(i * row + j)],
+                           b = ids[static_cast<size_t>(i * row + j + 1)];
             const uint32_t c = ids[static_cast<size_t>((i + 1) * row + j + 1)];
             const uint32_t d = ids[static_cast<size_t>((i + 1) * row + j)];
             if (i != 0) w.Triangle(a, b, c);
@@ -143,8 +151,8 @@ void Round(GeometryWriter& w, int segments, Vector3 size, bool capsule) {
             const Vector3 n = Vector3{c * side / std::max(rx, 1e-6f) * std::max(rx, rz), r.ny,
                                       s * side / std::max(rz, 1e-6f) * std::max(rx, rz)}
                                   .normalized();
-            ids.push_back(w.Vertex({px, r.y, pz}, n,
-                                   {static_cast<float>(j) / static_cast<float>(slices), 0.5f + r.y / height}));
+            ids.push_back(w.Vertex(
+                {px, r.y, pz}, n, {static_cast<float>(j) / static_cast<float>(slices), 0.5f + r.y / height}));
         }
     }
     const int row = slices + 1;
@@ -188,16 +196,22 @@ void UnitQuad(GeometryWriter& w) {
 Vector3 DefaultSize(PrimitiveType kind) {
     switch (kind) {
         case PrimitiveType::Capsule:
-        case PrimitiveType::Cylinder: return {1, 2, 1};
-        case PrimitiveType::Plane: return {10, 0, 10};
-        case PrimitiveType::Quad: return {1, 1, 0};
-        default: return {1, 1, 1};
+        case PrimitiveType::Cylinder:
+            return {1, 2, 1};
+        case PrimitiveType::Plane:
+            return {10, 0, 10};
+        case PrimitiveType::Quad:
+            return {1, 1, 0};
+        default:
+            return {1, 1, 1};
     }
 }
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType kind) { return Primitive(kind, DefaultSize(kind)); }
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType kind) {
+    return Primitive(kind, DefaultSize(kind));
+}
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType kind, Vector3 size) {
     auto mesh = std::make_shared<Mesh>();
@@ -221,8 +235,8 @@ Bounds Mesh::bounds() const {
     Bounds total;
     bool first = true;
     for (const Part& p : parts) {
-        const Bounds local{{0, 0, 0}, {std::fabs(p.size.x) * 0.5f, std::fabs(p.size.y) * 0.5f,
-                                       std::fabs(p.size.z) * 0.5f}};
+        const Bounds local{
+            {0, 0, 0}, {std::fabs(p.size.x) * 0.5f, std::fabs(p.size.y) * 0.5f, std::fabs(p.size.z) * 0.5f}};
         const Bounds placed = local.Transformed(Matrix4x4::TRS(p.center, p.rotation, Vector3::one()));
         if (first) {
             total = placed;
@@ -242,8 +256,12 @@ MeshGeometry Mesh::BuildGeometry(int segments) const {
         // Round shapes are built in their real size; the others as unit shapes, then scaled.
         bool scaled = true;
         switch (p.kind) {
-            case PrimitiveType::Cube: UnitCube(w); break;
-            case PrimitiveType::Sphere: UnitSphere(w, segments); break;
+            case PrimitiveType::Cube:
+                UnitCube(w);
+                break;
+            case PrimitiveType::Sphere:
+                UnitSphere(w, segments);
+                break;
             case PrimitiveType::Capsule:
                 Round(w, segments, p.size, true);
                 scaled = false;
@@ -252,8 +270,12 @@ MeshGeometry Mesh::BuildGeometry(int segments) const {
                 Round(w, segments, p.size, false);
                 scaled = false;
                 break;
-            case PrimitiveType::Plane: UnitPlane(w); break;
-            case PrimitiveType::Quad: UnitQuad(w); break;
+            case PrimitiveType::Plane:
+                UnitPlane(w);
+                break;
+            case PrimitiveType::Quad:
+                UnitQuad(w);
+                break;
         }
         const Vector3 s = scaled ? p.size : Vector3::one();
         // Normals follow the inverse scale; a flat axis keeps its normals as they are.

@@ -51,7 +51,8 @@ bool MakeItem(const Renderer& r, const Matrix4x4* drawn, DrawItem& item) {
 }
 
 // Fills `v` (its order list keeps its room from frame to frame); `distance` is scratch room.
-void MakeView(const Camera& c, const std::vector<DrawItem>& items, std::vector<float>& distance, CameraView& v) {
+void MakeView(const Camera& c, const std::vector<DrawItem>& items, std::vector<float>& distance,
+              CameraView& v) {
     v.order.clear();
     v.hasPostProcessing = false;
     const Transform* t = c.transform();
@@ -83,7 +84,8 @@ void MakeView(const Camera& c, const std::vector<DrawItem>& items, std::vector<f
     std::sort(v.order.begin(), v.order.end(), [&](uint32_t a, uint32_t b) {
         const int qa = items[a].renderQueue, qb = items[b].renderQueue;
         if (qa != qb) return qa < qb;
-        if (distance[a] != distance[b]) return qa <= kLastOpaqueQueue ? distance[a] < distance[b] : distance[a] > distance[b];
+        if (distance[a] != distance[b])
+            return qa <= kLastOpaqueQueue ? distance[a] < distance[b] : distance[a] > distance[b];
         return a < b;
     });
 }
@@ -199,7 +201,8 @@ void RenderSystem::BuildDrawList(DrawList& out) {
 
     // Few cameras: an insertion sort by depth keeps equal depths in order and needs no buffer.
     for (size_t i = 1; i < cameras_.size(); ++i) {
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     }
     out.cameras.resize(cameras_.size());
     for (size_t i = 0; i < cameras_.size(); ++i) MakeView(*cameras_[i], out.items, distance_, out.cameras[i]);

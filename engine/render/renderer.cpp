@@ -28,7 +28,8 @@ std::shared_ptr<Material> Renderer::OwnCopy(Slot& slot) {
     if (!slot.material || slot.own) return slot.material;
     auto copy = std::make_shared<Material>(*slot.material);
     const std::string suffix = " (Instance)";
-    if (copy->name.size() < suffix.size() || copy->name.compare(copy->name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    if (copy->name.size() < suffix.size() ||
+        copy->name.compare(copy->name.size() - suffix.size(), suffix.size(), suffix) != 0) {
         copy->name += suffix;
     }
     slot.material = std::move(copy);
@@ -36,7 +37,9 @@ std::shared_ptr<Material> Renderer::OwnCopy(Slot& slot) {
     return slot.material;
 }
 
-std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : OwnCopy(slots_.front()); }
+std::shared_ptr<Material> Renderer::material() {
+    return slots_.empty() ? nullptr : OwnCopy(slots_.front());
+}
 
 void Renderer::SetMaterial(std::shared_ptr<Material> material) {
     if (slots_.empty()) slots_.resize(1);

@@ -6,7 +6,9 @@
 
 namespace td {
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+}
 }  // namespace
 
 Texture2D::Texture2D(int w, int h) : width(std::max(0, w)), height(std::max(0, h)) {

@@ -69,8 +69,10 @@ void WarnUnknown(const Json& doc, std::initializer_list<const char*> known, cons
 
 void ReadBloom(const Json& j, PostProcessSettings::Bloom& b, const std::string& source) {
     b.enabled = j.GetBool("enabled", true);
-    if (const Json* v = j.Find("intensity"); v && !ReadNumber(*v, b.intensity)) Bad(source, "bloom.intensity");
-    if (const Json* v = j.Find("threshold"); v && !ReadNumber(*v, b.threshold)) Bad(source, "bloom.threshold");
+    if (const Json* v = j.Find("intensity"); v && !ReadNumber(*v, b.intensity))
+        Bad(source, "bloom.intensity");
+    if (const Json* v = j.Find("threshold"); v && !ReadNumber(*v, b.threshold))
+        Bad(source, "bloom.threshold");
     if (const Json* v = j.Find("color"); v && !ReadColor(*v, b.color)) Bad(source, "bloom.color");
 }
 
@@ -82,15 +84,19 @@ void ReadGrading(const Json& j, PostProcessSettings::ColorGrading& g, const std:
                                                       {"temperature", &g.temperature},
                                                       {"tint", &g.tint}};
     for (const auto& [key, target] : numbers) {
-        if (const Json* v = j.Find(key); v && !ReadNumber(*v, *target)) Bad(source, std::string("colorGrading.") + key);
+        if (const Json* v = j.Find(key); v && !ReadNumber(*v, *target))
+            Bad(source, std::string("colorGrading.") + key);
     }
-    if (const Json* v = j.Find("colorFilter"); v && !ReadColor(*v, g.colorFilter)) Bad(source, "colorGrading.colorFilter");
+    if (const Json* v = j.Find("colorFilter"); v && !ReadColor(*v, g.colorFilter))
+        Bad(source, "colorGrading.colorFilter");
 }
 
 void ReadVignette(const Json& j, PostProcessSettings::Vignette& v, const std::string& source) {
     v.enabled = j.GetBool("enabled", true);
-    if (const Json* x = j.Find("intensity"); x && !ReadNumber(*x, v.intensity)) Bad(source, "vignette.intensity");
-    if (const Json* x = j.Find("smoothness"); x && !ReadNumber(*x, v.smoothness)) Bad(source, "vignette.smoothness");
+    if (const Json* x = j.Find("intensity"); x && !ReadNumber(*x, v.intensity))
+        Bad(source, "vignette.intensity");
+    if (const Json* x = j.Find("smoothness"); x && !ReadNumber(*x, v.smoothness))
+        Bad(source, "vignette.smoothness");
     if (const Json* x = j.Find("color"); x && !ReadColor(*x, v.color)) Bad(source, "vignette.color");
 }
 
@@ -105,7 +111,8 @@ bool ReadColor(const Json& value, Color& out) {
     return true;
 }
 
-std::shared_ptr<Material> MaterialFromJson(const Json& doc, const std::string& name, const std::string& source) {
+std::shared_ptr<Material> MaterialFromJson(const Json& doc, const std::string& name,
+                                           const std::string& source) {
     if (!doc.IsObject()) {
         Log::Error("Resources: ", source, " is not a material (a JSON object is expected)");
         return nullptr;
@@ -220,8 +227,10 @@ std::shared_ptr<PostProcessProfile> ProfileFromJson(const Json& doc, const std::
     auto p = std::make_shared<PostProcessProfile>();
     p->name = doc.GetString("name", name);
     if (const Json* b = doc.Find("bloom"); b && b->IsObject()) ReadBloom(*b, p->settings.bloom, source);
-    if (const Json* g = doc.Find("colorGrading"); g && g->IsObject()) ReadGrading(*g, p->settings.colorGrading, source);
-    if (const Json* v = doc.Find("vignette"); v && v->IsObject()) ReadVignette(*v, p->settings.vignette, source);
+    if (const Json* g = doc.Find("colorGrading"); g && g->IsObject())
+        ReadGrading(*g, p->settings.colorGrading, source);
+    if (const Json* v = doc.Find("vignette"); v && v->IsObject())
+        ReadVignette(*v, p->settings.vignette, source);
     return p;
 }
 

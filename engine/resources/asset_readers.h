@@ -13,7 +13,8 @@ namespace td {
 bool ReadColor(const Json& value, Color& out);
 
 // The material a document describes; null (logged) when the document is not an object.
-std::shared_ptr<Material> MaterialFromJson(const Json& doc, const std::string& name, const std::string& source);
+std::shared_ptr<Material> MaterialFromJson(const Json& doc, const std::string& name,
+                                           const std::string& source);
 
 // A post-processing profile; null (logged) when the document is not an object.
 std::shared_ptr<PostProcessProfile> ProfileFromJson(const Json& doc, const std::string& name,

@@ -25,8 +25,9 @@ std::string ResourcePathProblem(std::string_view path) {
     return {};
 }
 
-std::optional<std::filesystem::path> ResolveResourceFile(const std::filesystem::path& root, std::string_view path,
-                                                         std::string_view extension, std::string& error) {
+std::optional<std::filesystem::path> ResolveResourceFile(const std::filesystem::path& root,
+                                                         std::string_view path, std::string_view extension,
+                                                         std::string& error) {
     namespace fs = std::filesystem;
     error = ResourcePathProblem(path);
     if (!error.empty()) return std::nullopt;

@@ -15,8 +15,9 @@ std::string ResourcePathProblem(std::string_view path);
 
 // The canonical file for `path` + `extension` under `root`, or nothing with `error` set to why
 // it was refused. The file need not exist.
-std::optional<std::filesystem::path> ResolveResourceFile(const std::filesystem::path& root, std::string_view path,
-                                                         std::string_view extension, std::string& error);
+std::optional<std::filesystem::path> ResolveResourceFile(const std::filesystem::path& root,
+                                                         std::string_view path, std::string_view extension,
+                                                         std::string& error);
 
 // The path as it may be printed in a log line (NUL bytes and control characters escaped).
 std::string PrintablePath(std::string_view path);

@@ -15,7 +15,9 @@
 namespace td {
 namespace {
 
-std::string DefaultRoot() { return std::string(TAPDRIVE_ASSET_DIR) + "/Resources"; }
+std::string DefaultRoot() {
+    return std::string(TAPDRIVE_ASSET_DIR) + "/Resources";
+}
 
 std::string& RootSetting() {
     static std::string root = DefaultRoot();
@@ -124,9 +126,13 @@ void Resources::SetRoot(const std::string& directory) {
     if (World::CurrentOrNull()) UnloadAll();
 }
 
-void Resources::ResetRoot() { SetRoot(DefaultRoot()); }
+void Resources::ResetRoot() {
+    SetRoot(DefaultRoot());
+}
 
-std::string Resources::root() { return RootSetting(); }
+std::string Resources::root() {
+    return RootSetting();
+}
 
 void Resources::UnloadAll() {
     ResourceCache& cache = ResourceCache::Current();
@@ -226,7 +232,8 @@ std::shared_ptr<const TextAsset> Resources::Load<TextAsset>(const std::string& p
         file = ReadResourceFile(path, extension);
         if (file.status != ResourceFile::Status::Missing) break;
     }
-    if (file.status == ResourceFile::Status::Missing) LogMissing("TextAsset", path, "<path>.txt, <path>.json");
+    if (file.status == ResourceFile::Status::Missing)
+        LogMissing("TextAsset", path, "<path>.txt, <path>.json");
     if (file.status != ResourceFile::Status::Ok) return nullptr;
     auto text = std::make_shared<TextAsset>();
     text->name = BaseName(path);
@@ -259,7 +266,8 @@ GameObject* Resources::Load<GameObject>(const std::string& path) {
     }
     Json data;
     ResourceFile file = ReadResourceFile(path, ".json");
-    if (file.status == ResourceFile::Status::Refused || file.status == ResourceFile::Status::Failed) return nullptr;
+    if (file.status == ResourceFile::Status::Refused || file.status == ResourceFile::Status::Failed)
+        return nullptr;
     if (file.status == ResourceFile::Status::Ok) {
         std::optional<Json> doc = ParseDocument(file);
         if (!doc) return nullptr;

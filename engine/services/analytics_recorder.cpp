@@ -7,7 +7,8 @@ namespace {
 
 Json ObjectOrEmpty(const Json& value, std::string_view what, std::string_view name) {
     if (value.IsObject()) return value;
-    if (!value.IsNull()) Log::Error("Analytics: ", what, " of ", name, " must be a JSON object, got ", value.Dump());
+    if (!value.IsNull())
+        Log::Error("Analytics: ", what, " of ", name, " must be a JSON object, got ", value.Dump());
     return Json::MakeObject();
 }
 
@@ -80,7 +81,8 @@ void AnalyticsRecorder::LogDesignEvent(std::string_view eventId, const Json& cus
     Json fields = ObjectOrEmpty(customFields, "custom fields", eventId);
     designs.push_back({std::string(eventId), fields, value});
     KeepWindow(designs, capacity, dropped);
-    Keep(Json::MakeObject({{"type", "design"}, {"event_id", eventId}, {"fields", std::move(fields)}, {"value", value}}));
+    Keep(Json::MakeObject(
+        {{"type", "design"}, {"event_id", eventId}, {"fields", std::move(fields)}, {"value", value}}));
 }
 
 void AnalyticsRecorder::Keep(Json record) {

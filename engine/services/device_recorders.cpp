@@ -31,7 +31,8 @@ void MemoryClipboard::SetText(std::string_view value) {
 
 bool LinkRecorder::OpenUrl(std::string_view url) {
     if (!IsOpenableLink(url)) {
-        Log::Error("Links: refused to open \"", Printable(url), "\": only http and https links leave the game");
+        Log::Error("Links: refused to open \"", Printable(url),
+                   "\": only http and https links leave the game");
         refused.emplace_back(url);
         return false;
     }

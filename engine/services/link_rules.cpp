@@ -24,14 +24,18 @@ bool IsOpenableLink(std::string_view url) {
         if (byte <= 0x20 || byte == 0x7f) return false;
     }
     std::string_view rest;
-    if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     // A host must follow: something before the first '/', '?' or '#' that is not just a port
     // or credentials.
     const std::size_t end = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, end);
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
     if (authority.empty() || authority.front() == ':') return false;
     return true;
 }
@@ -41,7 +45,8 @@ std::string AddressForLog(std::string_view url) {
     const std::size_t schemeEnd = url.find("://");
     const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
     const std::size_t pathStart = url.find('/', hostStart);
-    const std::string_view authority = url.substr(hostStart, pathStart == std::string_view::npos ? url.npos : pathStart - hostStart);
+    const std::string_view authority =
+        url.substr(hostStart, pathStart == std::string_view::npos ? url.npos : pathStart - hostStart);
     const std::size_t at = authority.rfind('@');
     if (at == std::string_view::npos) return std::string(url);
     std::string out(url.substr(0, hostStart));

@@ -15,8 +15,10 @@ void PollQueue::Poll() {
     std::vector<std::function<void()>> due;
     std::vector<Entry> waiting;
     for (Entry& entry : current) {
-        if (--entry.pollsLeft <= 0) due.push_back(std::move(entry.delivery));
-        else waiting.push_back(std::move(entry));
+        if (--entry.pollsLeft <= 0)
+            due.push_back(std::move(entry.delivery));
+        else
+            waiting.push_back(std::move(entry));
     }
     // Entries still waiting keep their place ahead of anything queued during this poll.
     std::vector<Entry> queuedDuringPoll;

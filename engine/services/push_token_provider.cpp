@@ -81,8 +81,8 @@ void PushTokenProvider::Announce() {
     const auto snapshot = listeners;
     for (const auto& [id, listener] : snapshot) {
         const auto key = id;
-        const bool stillThere =
-            std::any_of(listeners.begin(), listeners.end(), [&](const auto& entry) { return entry.first == key; });
+        const bool stillThere = std::any_of(listeners.begin(), listeners.end(),
+                                            [&](const auto& entry) { return entry.first == key; });
         if (stillThere && listener) listener(announced);
     }
 }
@@ -107,8 +107,10 @@ std::shared_ptr<const PushTokenRequest> PushTokenProvider::RequestToken(RequestC
     const bool fail = failuresLeft > 0;
     if (fail) --failuresLeft;
     deliveries.Add(requestPolls, [this, request, fail, callback = std::move(onDone)] {
-        if (fail) request->Complete(false, {}, "token request failed (scripted)");
-        else request->Complete(true, token, {});
+        if (fail)
+            request->Complete(false, {}, "token request failed (scripted)");
+        else
+            request->Complete(true, token, {});
         if (callback) callback(*request);
     });
     return request;

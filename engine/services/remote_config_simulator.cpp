@@ -8,16 +8,22 @@
 
 namespace td {
 
-void RemoteConfigSimulator::SetServerValue(std::string key, Json value) { server.Set(std::move(key), std::move(value)); }
+void RemoteConfigSimulator::SetServerValue(std::string key, Json value) {
+    server.Set(std::move(key), std::move(value));
+}
 
-void RemoteConfigSimulator::RemoveServerValue(std::string_view key) { server.Erase(key); }
+void RemoteConfigSimulator::RemoveServerValue(std::string_view key) {
+    server.Erase(key);
+}
 
-void RemoteConfigSimulator::ClearServerValues() { server = Json::MakeObject(); }
+void RemoteConfigSimulator::ClearServerValues() {
+    server = Json::MakeObject();
+}
 
 bool RemoteConfigSimulator::LoadServerDocument(std::string_view text) {
     if (text.size() > MaxRemoteDocumentBytes) {
-        Log::Error("RemoteConfig: server document is ", text.size(), " bytes, more than the ", MaxRemoteDocumentBytes,
-                   " a remote document may have");
+        Log::Error("RemoteConfig: server document is ", text.size(), " bytes, more than the ",
+                   MaxRemoteDocumentBytes, " a remote document may have");
         return false;
     }
     std::string error;
@@ -73,7 +79,8 @@ void RemoteConfigSimulator::FetchAsync(std::chrono::seconds cacheExpiration, Fet
         held.push_back(std::move(onDone));
         return;
     }
-    deliveries.Add(responsePolls, [this, outcome, callback = std::move(onDone)] { Complete(outcome, callback); });
+    deliveries.Add(responsePolls,
+                   [this, outcome, callback = std::move(onDone)] { Complete(outcome, callback); });
 }
 
 bool RemoteConfigSimulator::ReleasePendingFetch(FetchScript resolution) {

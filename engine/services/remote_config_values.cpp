@@ -85,7 +85,8 @@ std::optional<std::string> ToText(const Json& value) {
 
 // Reads `key` from the active values, then the defaults, with one converter.
 template <class T, class Convert>
-T Read(const Json& active, const Json& defaults, std::string_view key, const char* typeName, Convert convert) {
+T Read(const Json& active, const Json& defaults, std::string_view key, const char* typeName,
+       Convert convert) {
     for (const Json* source : {&active, &defaults}) {
         const Json* value = source->Find(key);
         if (!value) continue;

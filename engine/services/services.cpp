@@ -49,33 +49,67 @@ std::string InData(const HeadlessServiceOptions& options, const char* name) {
 
 }  // namespace
 
-AdsService& Services::Ads() { return Get<AdsService, AdSimulator>(Slots().ads, "ads"); }
+AdsService& Services::Ads() {
+    return Get<AdsService, AdSimulator>(Slots().ads, "ads");
+}
 RemoteConfigService& Services::RemoteConfig() {
     return Get<RemoteConfigService, RemoteConfigSimulator>(Slots().remoteConfig, "remote configuration");
 }
-AnalyticsService& Services::Analytics() { return Get<AnalyticsService, AnalyticsRecorder>(Slots().analytics, "analytics"); }
+AnalyticsService& Services::Analytics() {
+    return Get<AnalyticsService, AnalyticsRecorder>(Slots().analytics, "analytics");
+}
 AttributionService& Services::Attribution() {
     return Get<AttributionService, AttributionRecorder>(Slots().attribution, "attribution");
 }
-PushService& Services::Push() { return Get<PushService, PushTokenProvider>(Slots().push, "push"); }
-WebService& Services::Web() { return Get<WebService, WebFake>(Slots().web, "web"); }
-ClipboardService& Services::Clipboard() { return Get<ClipboardService, MemoryClipboard>(Slots().clipboard, "clipboard"); }
-LinkService& Services::Links() { return Get<LinkService, LinkRecorder>(Slots().links, "link"); }
-VibratorService& Services::Vibrator() { return Get<VibratorService, VibratorRecorder>(Slots().vibrator, "vibrator"); }
+PushService& Services::Push() {
+    return Get<PushService, PushTokenProvider>(Slots().push, "push");
+}
+WebService& Services::Web() {
+    return Get<WebService, WebFake>(Slots().web, "web");
+}
+ClipboardService& Services::Clipboard() {
+    return Get<ClipboardService, MemoryClipboard>(Slots().clipboard, "clipboard");
+}
+LinkService& Services::Links() {
+    return Get<LinkService, LinkRecorder>(Slots().links, "link");
+}
+VibratorService& Services::Vibrator() {
+    return Get<VibratorService, VibratorRecorder>(Slots().vibrator, "vibrator");
+}
 AdvertisingIdService& Services::AdvertisingId() {
     return Get<AdvertisingIdService, SettingAdvertisingId>(Slots().advertisingId, "advertising id");
 }
 
-void Services::Put(std::unique_ptr<AdsService> service) { Slots().ads = std::move(service); }
-void Services::Put(std::unique_ptr<RemoteConfigService> service) { Slots().remoteConfig = std::move(service); }
-void Services::Put(std::unique_ptr<AnalyticsService> service) { Slots().analytics = std::move(service); }
-void Services::Put(std::unique_ptr<AttributionService> service) { Slots().attribution = std::move(service); }
-void Services::Put(std::unique_ptr<PushService> service) { Slots().push = std::move(service); }
-void Services::Put(std::unique_ptr<WebService> service) { Slots().web = std::move(service); }
-void Services::Put(std::unique_ptr<ClipboardService> service) { Slots().clipboard = std::move(service); }
-void Services::Put(std::unique_ptr<LinkService> service) { Slots().links = std::move(service); }
-void Services::Put(std::unique_ptr<VibratorService> service) { Slots().vibrator = std::move(service); }
-void Services::Put(std::unique_ptr<AdvertisingIdService> service) { Slots().advertisingId = std::move(service); }
+void Services::Put(std::unique_ptr<AdsService> service) {
+    Slots().ads = std::move(service);
+}
+void Services::Put(std::unique_ptr<RemoteConfigService> service) {
+    Slots().remoteConfig = std::move(service);
+}
+void Services::Put(std::unique_ptr<AnalyticsService> service) {
+    Slots().analytics = std::move(service);
+}
+void Services::Put(std::unique_ptr<AttributionService> service) {
+    Slots().attribution = std::move(service);
+}
+void Services::Put(std::unique_ptr<PushService> service) {
+    Slots().push = std::move(service);
+}
+void Services::Put(std::unique_ptr<WebService> service) {
+    Slots().web = std::move(service);
+}
+void Services::Put(std::unique_ptr<ClipboardService> service) {
+    Slots().clipboard = std::move(service);
+}
+void Services::Put(std::unique_ptr<LinkService> service) {
+    Slots().links = std::move(service);
+}
+void Services::Put(std::unique_ptr<VibratorService> service) {
+    Slots().vibrator = std::move(service);
+}
+void Services::Put(std::unique_ptr<AdvertisingIdService> service) {
+    Slots().advertisingId = std::move(service);
+}
 
 void Services::InstallHeadlessDefaults(const HeadlessServiceOptions& options) {
     Install(std::make_unique<AdSimulator>());
@@ -91,7 +125,9 @@ void Services::InstallHeadlessDefaults(const HeadlessServiceOptions& options) {
     Install(std::make_unique<SettingAdvertisingId>(options.advertisingId));
 }
 
-void Services::Reset() { Slots() = Registry{}; }
+void Services::Reset() {
+    Slots() = Registry{};
+}
 
 void Services::PollAll() {
     Registry& slots = Slots();

@@ -25,9 +25,12 @@ WebService::RequestId WebFake::Get(std::string_view url, std::chrono::millisecon
     const std::string address(url);
     records.push_back({address, timeout});
     const RequestId id = nextId++;
-    InFlightRequest request{id, {}, Now(), static_cast<double>(timeout.count()) / 1000.0, 0, std::move(onDone), {}};
-    if (!IsOpenableLink(address)) request.invalidUrl = address;
-    else request.script = Pick(address);
+    InFlightRequest request{
+        id, {}, Now(), static_cast<double>(timeout.count()) / 1000.0, 0, std::move(onDone), {}};
+    if (!IsOpenableLink(address))
+        request.invalidUrl = address;
+    else
+        request.script = Pick(address);
     inFlight.push_back(std::move(request));
     return id;
 }
@@ -77,8 +80,10 @@ void WebFake::Poll() {
                 response.error = "timed out";
             }
         }
-        if (done) finished.push_back({request.id, std::move(request.onDone), std::move(response)});
-        else waiting.push_back(std::move(request));
+        if (done)
+            finished.push_back({request.id, std::move(request.onDone), std::move(response)});
+        else
+            waiting.push_back(std::move(request));
     }
     inFlight = std::move(waiting);
     finishing.clear();

@@ -22,10 +22,10 @@ namespace td {
 struct ScriptedWebResponse {
     int status = 200;
     std::string body;
-    int delayPolls = 1;         // at least 1
+    int delayPolls = 1;  // at least 1
     double delaySeconds = 0;
-    bool unreachable = false;   // the connection fails (no status)
-    bool hang = false;          // no answer at all: only the time-out ends the request
+    bool unreachable = false;  // the connection fails (no status)
+    bool hang = false;         // no answer at all: only the time-out ends the request
 };
 
 struct WebRequestRecord {
@@ -39,8 +39,12 @@ public:
 
     explicit WebFake(Clock clock = {}) : clock(std::move(clock)) {}
 
-    void SetResponse(std::string url, ScriptedWebResponse response) { standing[std::move(url)] = std::move(response); }
-    void QueueResponse(std::string url, ScriptedWebResponse response) { queued[std::move(url)].push_back(std::move(response)); }
+    void SetResponse(std::string url, ScriptedWebResponse response) {
+        standing[std::move(url)] = std::move(response);
+    }
+    void QueueResponse(std::string url, ScriptedWebResponse response) {
+        queued[std::move(url)].push_back(std::move(response));
+    }
     void SetDefaultResponse(ScriptedWebResponse response) { fallback = std::move(response); }
     void SetOnline(bool online) { isOnline = online; }
 

@@ -20,7 +20,9 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(root);  // NOLINT: lookups hand out mutable components
 }
 
-float Canvas::scaleFactor() const { return rootCanvas()->appliedScale_; }
+float Canvas::scaleFactor() const {
+    return rootCanvas()->appliedScale_;
+}
 
 Vector2 Canvas::size() const {
     const RectTransform* rt = rootCanvas()->gameObject()->rectTransform();
@@ -29,7 +31,8 @@ Vector2 Canvas::size() const {
 
 void Canvas::OnEnable() {
     if (!gameObject()->rectTransform()) {
-        Log::Error("Canvas: ", name(), " has no rect transform (create it with GameObject::CreateUI); it shows nothing");
+        Log::Error("Canvas: ", name(),
+                   " has no rect transform (create it with GameObject::CreateUI); it shows nothing");
     }
     UiSystem& ui = UiSystem::Get();
     ui.Register(this);
@@ -40,13 +43,19 @@ void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Find()) ui->Unregister(this);
 }
 
-void Canvas::ForceUpdateCanvases() { UiSystem::Get().LayoutCanvases(); }
+void Canvas::ForceUpdateCanvases() {
+    UiSystem::Get().LayoutCanvases();
+}
 
-std::vector<UiDrawItem> Canvas::CollectDrawList() { return UiSystem::Get().BuildDrawList(); }
+std::vector<UiDrawItem> Canvas::CollectDrawList() {
+    return UiSystem::Get().BuildDrawList();
+}
 
 // --- Graphic ---
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->rectTransform(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->rectTransform();
+}
 
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent()) {

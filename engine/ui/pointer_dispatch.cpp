@@ -17,7 +17,8 @@ std::vector<Ref<Component>> HandlersOn(const GameObject* go, EventTriggerType ty
         if (c->lifecycle.destroying) continue;
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || !b->enabled() || !dynamic_cast<I*>(c.get())) continue;
-        if (auto* filter = dynamic_cast<IEventHandlerFilter*>(c.get()); filter && !filter->HandlesEvent(type)) continue;
+        if (auto* filter = dynamic_cast<IEventHandlerFilter*>(c.get()); filter && !filter->HandlesEvent(type))
+            continue;
         out.emplace_back(c.get());
     }
     return out;
@@ -25,7 +26,8 @@ std::vector<Ref<Component>> HandlersOn(const GameObject* go, EventTriggerType ty
 
 // Sends to the handlers on `go` only; true if there was one.
 template <class I>
-bool Send(GameObject* go, EventTriggerType type, void (I::*method)(PointerEventData&), PointerEventData& data) {
+bool Send(GameObject* go, EventTriggerType type, void (I::*method)(PointerEventData&),
+          PointerEventData& data) {
     const auto handlers = HandlersOn<I>(go, type);
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
@@ -113,10 +115,18 @@ void UiSystem::Input() {
 
 void UiSystem::Dispatch(PointerRecord& rec, const PointerFrameEvent& e) {
     switch (e.kind) {
-        case PointerFrameEvent::Kind::Move: ProcessMove(rec, e.position); break;
-        case PointerFrameEvent::Kind::Down: ProcessPress(rec, e.position); break;
-        case PointerFrameEvent::Kind::Up: ProcessRelease(rec, e.position); break;
-        case PointerFrameEvent::Kind::Scroll: ProcessScroll(rec, e.position, e.scrollDelta); break;
+        case PointerFrameEvent::Kind::Move:
+            ProcessMove(rec, e.position);
+            break;
+        case PointerFrameEvent::Kind::Down:
+            ProcessPress(rec, e.position);
+            break;
+        case PointerFrameEvent::Kind::Up:
+            ProcessRelease(rec, e.position);
+            break;
+        case PointerFrameEvent::Kind::Scroll:
+            ProcessScroll(rec, e.position, e.scrollDelta);
+            break;
     }
 }
 
@@ -137,7 +147,8 @@ void UiSystem::EnterExit(PointerEventData& data, GameObject* newEnter) {
         GameObject* o = ref.get();
         if (!o) continue;
         if (common && (o == common || common->transform()->IsChildOf(o->transform()))) continue;
-        Send<IPointerExitHandler>(o, EventTriggerType::PointerExit, &IPointerExitHandler::OnPointerExit, data);
+        Send<IPointerExitHandler>(o, EventTriggerType::PointerExit, &IPointerExitHandler::OnPointerExit,
+                                  data);
     }
     data.pointerEnter = newEnter;
     data.hovered.clear();
@@ -148,7 +159,8 @@ void UiSystem::EnterExit(PointerEventData& data, GameObject* newEnter) {
     for (Transform* t = newEnter ? newEnter->transform() : nullptr; t; t = t->parent()) {
         GameObject* o = t->gameObject();
         if (o == common) break;
-        Send<IPointerEnterHandler>(o, EventTriggerType::PointerEnter, &IPointerEnterHandler::OnPointerEnter, data);
+        Send<IPointerEnterHandler>(o, EventTriggerType::PointerEnter, &IPointerEnterHandler::OnPointerEnter,
+                                   data);
     }
 }
 
@@ -166,12 +178,12 @@ void UiSystem::ProcessDrag(PointerRecord& rec) {
     const float threshold = static_cast<float>(events_.pixelDragThreshold);
     const bool pastThreshold = (data.position - data.pressPosition).sqrMagnitude() >= threshold * threshold;
     if (!data.dragging && (pastThreshold || !data.useDragThreshold) && data.IsPointerMoving()) {
-        Send<IBeginDragHandler>(data.pointerDrag.get(), EventTriggerType::BeginDrag, &IBeginDragHandler::OnBeginDrag,
-                                data);
+        Send<IBeginDragHandler>(data.pointerDrag.get(), EventTriggerType::BeginDrag,
+                                &IBeginDragHandler::OnBeginDrag, data);
         data.dragging = true;
         if (data.pointerPress && data.pointerPress.get() != data.pointerDrag.get()) {
-            Send<IPointerUpHandler>(data.pointerPress.get(), EventTriggerType::PointerUp, &IPointerUpHandler::OnPointerUp,
-                                    data);
+            Send<IPointerUpHandler>(data.pointerPress.get(), EventTriggerType::PointerUp,
+                                    &IPointerUpHandler::OnPointerUp, data);
             data.pointerPress = nullptr;
             data.rawPointerPress = nullptr;
         }
@@ -198,16 +210,17 @@ void UiSystem::ProcessPress(PointerRecord& rec, Vector2 position) {
     data.pointerPressRaycast = data.pointerCurrentRaycast;
 
     GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
-    GameObject* pressed =
-        SendUpward<IPointerDownHandler>(hit, EventTriggerType::PointerDown, &IPointerDownHandler::OnPointerDown, data);
+    GameObject* pressed = SendUpward<IPointerDownHandler>(hit, EventTriggerType::PointerDown,
+                                                          &IPointerDownHandler::OnPointerDown, data);
     GameObject* click = HandlerObject<IPointerClickHandler>(hit, EventTriggerType::PointerClick);
     data.pointerPress = pressed ? pressed : click;
     data.rawPointerPress = hit;
     data.pointerClick = click;
     data.pointerDrag = DragHandlerObject(hit);
     if (data.pointerDrag) {
-        Send<IInitializePotentialDragHandler>(data.pointerDrag.get(), EventTriggerType::InitializePotentialDrag,
-                                              &IInitializePotentialDragHandler::OnInitializePotentialDrag, data);
+        Send<IInitializePotentialDragHandler>(
+            data.pointerDrag.get(), EventTriggerType::InitializePotentialDrag,
+            &IInitializePotentialDragHandler::OnInitializePotentialDrag, data);
     }
 }
 
@@ -217,18 +230,20 @@ void UiSystem::ProcessRelease(PointerRecord& rec, Vector2 position) {
     if (!(position == data.position)) ProcessMove(rec, position);
     data.delta = {};
 
-    Send<IPointerUpHandler>(data.pointerPress.get(), EventTriggerType::PointerUp, &IPointerUpHandler::OnPointerUp, data);
+    Send<IPointerUpHandler>(data.pointerPress.get(), EventTriggerType::PointerUp,
+                            &IPointerUpHandler::OnPointerUp, data);
     GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
     GameObject* clickHandler = HandlerObject<IPointerClickHandler>(hit, EventTriggerType::PointerClick);
     if (data.eligibleForClick && data.pointerClick && data.pointerClick.get() == clickHandler) {
         const float now = Time::unscaledTime();
         data.clickCount = now - data.clickTime < 0.3f ? data.clickCount + 1 : 1;
         data.clickTime = now;
-        Send<IPointerClickHandler>(clickHandler, EventTriggerType::PointerClick, &IPointerClickHandler::OnPointerClick,
-                                   data);
+        Send<IPointerClickHandler>(clickHandler, EventTriggerType::PointerClick,
+                                   &IPointerClickHandler::OnPointerClick, data);
     }
     if (data.dragging && data.pointerDrag) {
-        Send<IEndDragHandler>(data.pointerDrag.get(), EventTriggerType::EndDrag, &IEndDragHandler::OnEndDrag, data);
+        Send<IEndDragHandler>(data.pointerDrag.get(), EventTriggerType::EndDrag, &IEndDragHandler::OnEndDrag,
+                              data);
     }
     rec.pressed = false;
     data.eligibleForClick = false;
@@ -251,9 +266,13 @@ void UiSystem::ProcessScroll(PointerRecord& rec, Vector2 position, Vector2 delta
 
 // --- EventSystem ---
 
-EventSystem* EventSystem::current() { return &UiSystem::Get().events(); }
+EventSystem* EventSystem::current() {
+    return &UiSystem::Get().events();
+}
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const { return GetHoveredObject(pointerId) != nullptr; }
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    return GetHoveredObject(pointerId) != nullptr;
+}
 
 GameObject* EventSystem::GetHoveredObject(int pointerId) const {
     const PointerEventData* data = system_->Pointer(pointerId);
@@ -262,8 +281,12 @@ GameObject* EventSystem::GetHoveredObject(int pointerId) const {
     return go && go->activeInHierarchy() ? go : nullptr;
 }
 
-const PointerEventData* EventSystem::GetPointerData(int pointerId) const { return system_->Pointer(pointerId); }
+const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
+    return system_->Pointer(pointerId);
+}
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const { return system_->Raycast(screenPosition); }
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
+    return system_->Raycast(screenPosition);
+}
 
 }  // namespace td

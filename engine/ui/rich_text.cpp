@@ -14,7 +14,8 @@ std::string Lower(std::string s) {
 }
 
 std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -61,12 +62,14 @@ struct NamedColor {
     int r, g, b;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0, 255, 255},     {"black", 0, 0, 0},         {"blue", 0, 0, 255},      {"brown", 165, 42, 42},
-    {"cyan", 0, 255, 255},     {"darkblue", 0, 0, 160},    {"fuchsia", 255, 0, 255}, {"green", 0, 128, 0},
-    {"grey", 128, 128, 128},   {"gray", 128, 128, 128},    {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},
-    {"magenta", 255, 0, 255},  {"maroon", 128, 0, 0},      {"navy", 0, 0, 128},      {"olive", 128, 128, 0},
-    {"orange", 255, 165, 0},   {"purple", 128, 0, 128},    {"red", 255, 0, 0},       {"silver", 192, 192, 192},
-    {"teal", 0, 128, 128},     {"white", 255, 255, 255},   {"yellow", 255, 255, 0},
+    {"aqua", 0, 255, 255},    {"black", 0, 0, 0},           {"blue", 0, 0, 255},
+    {"brown", 165, 42, 42},   {"cyan", 0, 255, 255},        {"darkblue", 0, 0, 160},
+    {"fuchsia", 255, 0, 255}, {"green", 0, 128, 0},         {"grey", 128, 128, 128},
+    {"gray", 128, 128, 128},  {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},
+    {"magenta", 255, 0, 255}, {"maroon", 128, 0, 0},        {"navy", 0, 0, 128},
+    {"olive", 128, 128, 0},   {"orange", 255, 165, 0},      {"purple", 128, 0, 128},
+    {"red", 255, 0, 0},       {"silver", 192, 192, 192},    {"teal", 0, 128, 128},
+    {"white", 255, 255, 255}, {"yellow", 255, 255, 0},
 };
 
 // "N", "N%", "+N", "-N", "Npx", "Nem" against the element's base size; false when malformed.
@@ -101,7 +104,9 @@ bool ParseSize(const std::string& raw, float base, float& out) {
 class Parser {
 public:
     Parser(float baseSize, Color baseColor, FontStyle style)
-        : baseSize_(baseSize), baseColor_(baseColor), baseBold_(style == FontStyle::Bold || style == FontStyle::BoldItalic),
+        : baseSize_(baseSize),
+          baseColor_(baseColor),
+          baseBold_(style == FontStyle::Bold || style == FontStyle::BoldItalic),
           baseItalic_(style == FontStyle::Italic || style == FontStyle::BoldItalic) {}
 
     RichText Run(const std::string& text, bool rich) {

@@ -5,14 +5,19 @@
 namespace td {
 namespace {
 
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // How far elastic content moves when dragged `overStretching` past its end in a view of
 // `viewSize`: less and less the further it goes, never more than the view.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1.f - 1.f / (std::fabs(overStretching) * 0.55f / viewSize + 1.f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.f - 1.f / (std::fabs(overStretching) * 0.55f / viewSize + 1.f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 }  // namespace
@@ -153,13 +158,17 @@ void ScrollRect::OnDisable() {
     velocity = {};
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* view = ViewRect();
     if (!content || !view) return;
     // From where the finger went down, so the content follows it exactly, threshold included.
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, eventData.pressPosition, pointerStart_)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, eventData.pressPosition,
+                                                                  pointerStart_))
+        return;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }
@@ -181,7 +190,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     if (!content) return;
@@ -196,7 +207,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0;
     }
     Vector2 position = content->anchoredPosition + delta * scrollSensitivity;
-    if (movementType == ScrollMovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+    if (movementType == ScrollMovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }
 
@@ -211,8 +223,8 @@ void ScrollRect::LateUpdate() {
             for (int a = 0; a < 2; ++a) {
                 if (movementType == ScrollMovementType::Elastic && At(offset, a) != 0) {
                     float speed = At(velocity, a);
-                    At(position, a) = Mathf::SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed,
-                                                        elasticity, dt);
+                    At(position, a) = Mathf::SmoothDamp(At(position, a), At(position, a) + At(offset, a),
+                                                        speed, elasticity, dt);
                     if (std::fabs(speed) < 1) speed = 0;
                     At(velocity, a) = speed;
                 } else if (inertia) {
@@ -223,7 +235,8 @@ void ScrollRect::LateUpdate() {
                     At(velocity, a) = 0;
                 }
             }
-            if (movementType == ScrollMovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
+            if (movementType == ScrollMovementType::Clamped)
+                position += CalculateOffset(position - c->anchoredPosition);
             SetContentPosition(position);
         }
         if (dragging_ && inertia) {
@@ -233,9 +246,9 @@ void ScrollRect::LateUpdate() {
     }
     const Bounds view = ViewBounds();
     const Bounds bounds = ContentBounds();
-    const bool changed = !hasPrev_ || !(c->anchoredPosition == prevPosition_) || !(view.min == prevView_.min) ||
-                         !(view.max == prevView_.max) || !(bounds.min == prevContent_.min) ||
-                         !(bounds.max == prevContent_.max);
+    const bool changed = !hasPrev_ || !(c->anchoredPosition == prevPosition_) ||
+                         !(view.min == prevView_.min) || !(view.max == prevView_.max) ||
+                         !(bounds.min == prevContent_.min) || !(bounds.max == prevContent_.max);
     if (changed) {
         UpdateScrollbars();
         if (hasPrev_) onValueChanged.Invoke(normalizedPosition());

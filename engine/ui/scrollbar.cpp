@@ -10,12 +10,15 @@ RectTransform* SlidingArea(const RectTransform* handle) {
     return p ? p->gameObject()->rectTransform() : nullptr;
 }
 
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
 int Scrollbar::axis() const {
-    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0 : 1;
+    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0
+                                                                                                        : 1;
 }
 
 bool Scrollbar::reversed() const {
@@ -24,7 +27,8 @@ bool Scrollbar::reversed() const {
 
 void Scrollbar::Set(float v, bool notify) {
     v = v != v ? 0.f : Mathf::Clamp01(v);
-    if (numberOfSteps > 1) v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    if (numberOfSteps > 1)
+        v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     if (v == value_) return;
     value_ = v;
     UpdateHandle();
@@ -65,7 +69,8 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     UpdateHandle();
     Vector2 cursor;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.position, cursor)) return;
-    const Vector3 centreWorld = handle->TransformPoint({handle->rect().center().x, handle->rect().center().y, 0});
+    const Vector3 centreWorld =
+        handle->TransformPoint({handle->rect().center().x, handle->rect().center().y, 0});
     const Vector3 centre = area->InverseTransformPoint(centreWorld);
     const int a = axis();
     const float delta = Along(cursor, a) - (a == 0 ? centre.x : centre.y);
@@ -78,7 +83,9 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
     SetValue(value_ + (reversed() ? -step : step));
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void Scrollbar::OnDrag(PointerEventData& eventData) {
     RectTransform* area = SlidingArea(handleRect.get());

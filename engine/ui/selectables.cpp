@@ -17,7 +17,9 @@ Graphic* Selectable::effectiveTargetGraphic() const {
     return GetComponent<Graphic>();
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(effectiveTargetGraphic()); }
+Image* Selectable::image() const {
+    return dynamic_cast<Image*>(effectiveTargetGraphic());
+}
 
 void Selectable::OnEnable() {
     UiSystem::Get().Register(this);
@@ -34,9 +36,15 @@ void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) pointer_.down = true;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pointer_.down = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { pointer_.inside = true; }
-void Selectable::OnPointerExit(PointerEventData&) { pointer_.inside = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointer_.down = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointer_.inside = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointer_.inside = false;
+}
 
 void Selectable::ApplyVisuals() {
     if (transition != SelectableTransition::ColorTint) return;
@@ -44,13 +52,22 @@ void Selectable::ApplyVisuals() {
     if (!g) return;
     Color c = colors.normalColor;
     switch (isActiveAndEnabled() ? currentSelectionState() : SelectionState::Normal) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     const float m = colors.colorMultiplier;
-    g->SetTint({Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)});
+    g->SetTint(
+        {Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)});
 }
 
 // --- Button ---

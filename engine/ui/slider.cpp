@@ -28,8 +28,10 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::UpdateRects() {
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const float n = normalizedValue();
     auto place = [&](RectTransform* rt, float from, float to) {
         if (!rt) return;
@@ -62,7 +64,8 @@ void Slider::FollowPointer(const PointerEventData& eventData) {
         return;
     }
     const Rect r = area->rect();
-    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     const float length = horizontal ? r.width : r.height;
     if (length <= 0) return;
     float n = Mathf::Clamp01(((horizontal ? local.x - r.x : local.y - r.y)) / length);
@@ -75,8 +78,12 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     FollowPointer(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
-void Slider::OnDrag(PointerEventData& eventData) { FollowPointer(eventData); }
+void Slider::OnDrag(PointerEventData& eventData) {
+    FollowPointer(eventData);
+}
 
 }  // namespace td

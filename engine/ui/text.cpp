@@ -2,11 +2,17 @@
 
 namespace td {
 
-std::string Text::fontName() const { return font ? font->name : "Default"; }
+std::string Text::fontName() const {
+    return font ? font->name : "Default";
+}
 
-RichText Text::Parse() const { return ParseRichText(text, fontSize, color, fontStyle, richText); }
+RichText Text::Parse() const {
+    return ParseRichText(text, fontSize, color, fontStyle, richText);
+}
 
-std::string Text::GetParsedText() const { return Parse().ParsedText(); }
+std::string Text::GetParsedText() const {
+    return Parse().ParsedText();
+}
 
 TextLayout Text::GetLayout() const {
     const RectTransform* rt = rectTransform();

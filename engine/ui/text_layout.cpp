@@ -66,7 +66,9 @@ float Width(const std::vector<Pending>& glyphs, size_t end) {
 
 }  // namespace
 
-void TextMetrics::SetAdvanceFunction(AdvanceFunction fn) { Measurer() = std::move(fn); }
+void TextMetrics::SetAdvanceFunction(AdvanceFunction fn) {
+    Measurer() = std::move(fn);
+}
 
 float TextMetrics::Advance(uint32_t codepoint, float size, bool bold, const FontAsset* font) {
     if (Measurer()) return Measurer()(codepoint, size, bold, font);
@@ -91,8 +93,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
                 lines.back().height = 0;
                 continue;
             }
-            const Pending g{cp, character, static_cast<int>(r), TextMetrics::Advance(cp, run.size, run.bold, font),
-                            run.size};
+            const Pending g{cp, character, static_cast<int>(r),
+                            TextMetrics::Advance(cp, run.size, run.bold, font), run.size};
             line.glyphs.push_back(g);
             if (!wordWrapping || cp == ' ' || Width(line.glyphs, line.glyphs.size()) <= area.width + 0.001f ||
                 line.glyphs.size() == 1) {
@@ -126,7 +128,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
     if (overflow != TextOverflow::Overflow) {
         float used = 0;
         keep = 0;
-        while (keep < lines.size() && used + lines[keep].height <= area.height + 0.001f) used += lines[keep++].height;
+        while (keep < lines.size() && used + lines[keep].height <= area.height + 0.001f)
+            used += lines[keep++].height;
         out.truncated = keep < lines.size();
     }
     if (out.truncated && overflow == TextOverflow::Ellipsis && keep > 0) {
@@ -135,7 +138,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
         const int character = last.glyphs.empty() ? 0 : last.glyphs.back().character;
         const Pending dots{0x2026, character, last.glyphs.empty() ? 0 : last.glyphs.back().run,
                            TextMetrics::Advance(0x2026, styleRun.size, styleRun.bold, font), styleRun.size};
-        while (!last.glyphs.empty() && Width(last.glyphs, last.glyphs.size()) + dots.advance > area.width + 0.001f) {
+        while (!last.glyphs.empty() &&
+               Width(last.glyphs, last.glyphs.size()) + dots.advance > area.width + 0.001f) {
             last.glyphs.pop_back();
         }
         last.glyphs.push_back(dots);
@@ -147,11 +151,16 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
     switch (alignment) {
         case TextAlignment::Left:
         case TextAlignment::Center:
-        case TextAlignment::Right: top = area.y + (area.height + blockHeight) / 2; break;
+        case TextAlignment::Right:
+            top = area.y + (area.height + blockHeight) / 2;
+            break;
         case TextAlignment::BottomLeft:
         case TextAlignment::Bottom:
-        case TextAlignment::BottomRight: top = area.y + blockHeight; break;
-        default: break;
+        case TextAlignment::BottomRight:
+            top = area.y + blockHeight;
+            break;
+        default:
+            break;
     }
     for (size_t l = 0; l < keep; ++l) {
         const Line& line = lines[l];
@@ -160,11 +169,16 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
         switch (alignment) {
             case TextAlignment::Top:
             case TextAlignment::Center:
-            case TextAlignment::Bottom: x = area.x + (area.width - width) / 2; break;
+            case TextAlignment::Bottom:
+                x = area.x + (area.width - width) / 2;
+                break;
             case TextAlignment::TopRight:
             case TextAlignment::Right:
-            case TextAlignment::BottomRight: x = area.xMax() - width; break;
-            default: break;
+            case TextAlignment::BottomRight:
+                x = area.xMax() - width;
+                break;
+            default:
+                break;
         }
         TextLine tl;
         tl.firstGlyph = static_cast<int>(out.glyphs.size());
@@ -175,7 +189,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, Rect area, TextAlignment
         while (shown > 0 && line.glyphs[shown - 1].codepoint == ' ') --shown;  // spaces that end a line
         for (size_t k = 0; k < shown; ++k) {
             const Pending& p = line.glyphs[k];
-            out.glyphs.push_back({p.codepoint, p.character, p.run, {x, top - line.height, p.advance, line.height}});
+            out.glyphs.push_back(
+                {p.codepoint, p.character, p.run, {x, top - line.height, p.advance, line.height}});
             x += p.advance;
         }
         tl.glyphCount = static_cast<int>(out.glyphs.size()) - tl.firstGlyph;

@@ -38,7 +38,9 @@ UiActionResult Fail(UiActionStatus status, std::string message) {
     return r;
 }
 
-Vector2 CentreOf(const RectTransform* rt) { return RectTransformUtility::WorldCornersToScreenRect(rt).center(); }
+Vector2 CentreOf(const RectTransform* rt) {
+    return RectTransformUtility::WorldCornersToScreenRect(rt).center();
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ GameObject* UiAutomation::Find(const std::string& nameOrPath) {
 std::string UiAutomation::PathOf(const GameObject* object) {
     if (!object) return "";
     std::string path = object->name;
-    for (const Transform* t = object->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = object->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
     return path;
 }
 
@@ -76,7 +79,8 @@ UiActionResult UiAutomation::CanTap(GameObject* object) {
     if (!object->activeInHierarchy()) {
         const Transform* off = object->transform();
         while (off && off->gameObject()->activeSelf()) off = off->parent();
-        const std::string why = off && off->gameObject() != object ? " (" + PathOf(off->gameObject()) + " is inactive)" : "";
+        const std::string why =
+            off && off->gameObject() != object ? " (" + PathOf(off->gameObject()) + " is inactive)" : "";
         return Fail(UiActionStatus::Inactive, path + " is inactive" + why);
     }
     const RectTransform* rt = object->rectTransform();
@@ -84,7 +88,9 @@ UiActionResult UiAutomation::CanTap(GameObject* object) {
     bool underCanvas = false;
     for (const Transform* t = object->transform(); t; t = t->parent()) {
         for (const Canvas* c : t->gameObject()->GetComponents<Canvas>()) {
-            if (!c->enabled()) return Fail(UiActionStatus::Hidden, path + " is under the disabled canvas " + PathOf(c->gameObject()));
+            if (!c->enabled())
+                return Fail(UiActionStatus::Hidden,
+                            path + " is under the disabled canvas " + PathOf(c->gameObject()));
             underCanvas = true;
         }
     }
@@ -100,9 +106,11 @@ UiActionResult UiAutomation::CanTap(GameObject* object) {
         result.message = Log::Concat(path, " is off the screen (centre ", centre.x, ", ", centre.y, ")");
         return result;
     }
-    if (const Selectable* s = object->GetComponentInParent<Selectable>(); s && (!s->enabled() || !s->IsInteractable())) {
+    if (const Selectable* s = object->GetComponentInParent<Selectable>();
+        s && (!s->enabled() || !s->IsInteractable())) {
         result.status = UiActionStatus::NotInteractable;
-        result.message = path + " is not interactable" + (s->gameObject() != object ? " (" + PathOf(s->gameObject()) + ")" : "");
+        result.message = path + " is not interactable" +
+                         (s->gameObject() != object ? " (" + PathOf(s->gameObject()) + ")" : "");
         return result;
     }
     const std::vector<RaycastResult> hits = UiSystem::Get().Raycast(centre);
@@ -142,6 +150,8 @@ UiActionResult UiAutomation::Press(GameObject* object) {
     return r;
 }
 
-void UiAutomation::Release() { InputFeed::PointerReleased(InputSystem::Get().fedPrimaryPosition()); }
+void UiAutomation::Release() {
+    InputFeed::PointerReleased(InputSystem::Get().fedPrimaryPosition());
+}
 
 }  // namespace td

@@ -19,10 +19,13 @@ void UiSystem::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UiSystem::Unregister(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UiSystem::Unregister(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
 
 void UiSystem::Register(Selectable* s) {
-    if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end()) selectables_.push_back(s);
+    if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end())
+        selectables_.push_back(s);
 }
 
 void UiSystem::Unregister(Selectable* s) {
@@ -38,7 +41,8 @@ const PointerEventData* UiSystem::Pointer(int id) const {
 
 namespace {
 float ScaleFor(const Canvas& c, float w, float h) {
-    if (c.scaleMode == CanvasScaleMode::ConstantPixelSize) return c.constantScaleFactor > 0 ? c.constantScaleFactor : 1.f;
+    if (c.scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return c.constantScaleFactor > 0 ? c.constantScaleFactor : 1.f;
     const Vector2 ref = c.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1.f;
     if (c.screenMatchMode == ScreenMatchMode::Expand) return std::min(w / ref.x, h / ref.y);
@@ -66,7 +70,8 @@ void UiSystem::LayoutCanvas(Canvas* c) {
     rt->sizeDelta = {w / scale, h / scale};
     const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
     auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
-    rt->SetLocalScale({safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(1.f, parentScale.z)});
+    rt->SetLocalScale(
+        {safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(1.f, parentScale.z)});
     rt->SetRotation(Quaternion::identity());
     rt->SetPosition({w * rt->pivot.x, h * rt->pivot.y, 0});
 }
@@ -89,7 +94,9 @@ void UiSystem::LayoutCanvases() {
 
 namespace {
 
-bool IsGroupRoot(const Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
+bool IsGroupRoot(const Canvas* c) {
+    return c->isRootCanvas() || c->overrideSorting;
+}
 
 // The components of type T on `go`, one by one (GetComponents would make a list each time; this
 // runs for every interface object every frame).
@@ -104,7 +111,8 @@ bool EachComponent(const GameObject* go, F&& f) {
 // False when a disabled canvas sits above `go` (itself included).
 bool CanvasesAboveEnabled(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        if (!EachComponent<Canvas>(t->gameObject(), [](const Canvas* c) { return c->enabled(); })) return false;
+        if (!EachComponent<Canvas>(t->gameObject(), [](const Canvas* c) { return c->enabled(); }))
+            return false;
     }
     return true;
 }
@@ -140,7 +148,8 @@ void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip,
         if (g->enabled()) add(g, rt, clipped, clip);
         return true;
     });
-    for (const Transform* child : go->transform()->children()) Collect(child->gameObject(), group, clipped, clip, add);
+    for (const Transform* child : go->transform()->children())
+        Collect(child->gameObject(), group, clipped, clip, add);
 }
 
 }  // namespace
@@ -187,7 +196,8 @@ void UiSystem::SortGroups() const {
         return a->key < b->key;
     };
     for (size_t i = 1; i < order_.size(); ++i) {
-        for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+        for (size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j)
+            std::swap(order_[j], order_[j - 1]);
     }
 }
 

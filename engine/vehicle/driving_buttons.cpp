@@ -22,7 +22,9 @@ void DrivingButton::OnPointerUp(PointerEventData&) {
     if (gravity <= 0.f) input = 0.f;
 }
 
-void DrivingButton::Update() { input = StepTowards(input, pointer_.down ? 1.f : 0.f, pointer_.down ? sensitivity : gravity); }
+void DrivingButton::Update() {
+    input = StepTowards(input, pointer_.down ? 1.f : 0.f, pointer_.down ? sensitivity : gravity);
+}
 
 // A button that goes away while held lets go of it.
 void DrivingButton::OnDisable() {
@@ -40,7 +42,9 @@ void SteeringWheel::OnPointerUp(PointerEventData& eventData) {
     if (returnSpeed <= 0.f) steeringInput = 0.f;
 }
 
-void SteeringWheel::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void SteeringWheel::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 float SteeringWheel::FullLockPixels() const {
     if (steeringRangeShare > 0.f) return steeringRangeShare * static_cast<float>(Screen::width());
@@ -56,7 +60,8 @@ void SteeringWheel::OnDrag(PointerEventData& eventData) {
 void SteeringWheel::Update() {
     DrivingButton::Update();
     if (!pointer_.down) steeringInput = StepTowards(steeringInput, 0.f, returnSpeed);
-    if (maximumWheelAngle != 0.f) transform()->SetLocalEulerAngles({0.f, 0.f, -steeringInput * maximumWheelAngle});
+    if (maximumWheelAngle != 0.f)
+        transform()->SetLocalEulerAngles({0.f, 0.f, -steeringInput * maximumWheelAngle});
 }
 
 void DrivingJoystick::OnPointerDown(PointerEventData& eventData) {
@@ -64,7 +69,9 @@ void DrivingJoystick::OnPointerDown(PointerEventData& eventData) {
     inputHorizontal = inputVertical = 0.f;
 }
 
-void DrivingJoystick::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void DrivingJoystick::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void DrivingJoystick::OnDrag(PointerEventData& eventData) {
     if (!pointer_.down || radius <= 0.f) return;

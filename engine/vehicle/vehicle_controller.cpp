@@ -4,14 +4,18 @@
 
 namespace td {
 
-void VehicleController::StartEngine() { state.engineRunning = true; }
+void VehicleController::StartEngine() {
+    state.engineRunning = true;
+}
 
 void VehicleController::KillEngine() {
     state.engineRunning = false;
     state.engineRamp = 0.f;
 }
 
-void VehicleController::OnEnable() { PhysicsWorld::Get().AddVehicle(*this); }
+void VehicleController::OnEnable() {
+    PhysicsWorld::Get().AddVehicle(*this);
+}
 
 void VehicleController::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveVehicle(*this);

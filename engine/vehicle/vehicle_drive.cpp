@@ -13,23 +13,32 @@ constexpr float kGravity = 9.81f;
 
 Transform* WheelModel(const VehicleController& v, int wheel) {
     switch (wheel) {
-        case 0: return v.frontLeftWheel.get();
-        case 1: return v.frontRightWheel.get();
-        case 2: return v.rearLeftWheel.get();
-        default: return v.rearRightWheel.get();
+        case 0:
+            return v.frontLeftWheel.get();
+        case 1:
+            return v.frontRightWheel.get();
+        case 2:
+            return v.rearLeftWheel.get();
+        default:
+            return v.rearRightWheel.get();
     }
 }
 
 bool IsDriven(VehicleDrive drive, int wheel) {
     switch (drive) {
-        case VehicleDrive::FrontWheels: return IsFrontWheel(wheel);
-        case VehicleDrive::RearWheels: return !IsFrontWheel(wheel);
-        default: return true;
+        case VehicleDrive::FrontWheels:
+            return IsFrontWheel(wheel);
+        case VehicleDrive::RearWheels:
+            return !IsFrontWheel(wheel);
+        default:
+            return true;
     }
 }
 }  // namespace
 
-bool IsFrontWheel(int wheel) { return wheel < 2; }
+bool IsFrontWheel(int wheel) {
+    return wheel < 2;
+}
 
 VehicleCommands DriveVehicle(VehicleController& v, const VehicleMotion& motion, float dt) {
     VehicleInput in = v.vehicleInput;
@@ -69,12 +78,14 @@ VehicleCommands DriveVehicle(VehicleController& v, const VehicleMotion& motion, 
     // Steering: less lock at speed, smoothed towards the input.
     const float speedShare = v.topSpeed > 0.f ? Mathf::Clamp01(std::fabs(speedKmh) / v.topSpeed) : 0.f;
     const float lock = Mathf::Lerp(v.maxSteerAngle, v.steerAngleAtTopSpeed, speedShare);
-    s.steerValue = v.steerSpeed <= 0.f ? in.steering : Mathf::MoveTowards(s.steerValue, in.steering, v.steerSpeed * dt);
+    s.steerValue =
+        v.steerSpeed <= 0.f ? in.steering : Mathf::MoveTowards(s.steerValue, in.steering, v.steerSpeed * dt);
 
     VehicleCommands out;
     int driven = 0;
     for (int w = 0; w < kWheelCount; ++w) driven += IsDriven(v.driveType, w) ? 1 : 0;
-    const float resistance = throttle <= 0.f ? v.rollingResistance * motion.mass * kGravity / kWheelCount : 0.f;
+    const float resistance =
+        throttle <= 0.f ? v.rollingResistance * motion.mass * kGravity / kWheelCount : 0.f;
     for (int w = 0; w < kWheelCount; ++w) {
         WheelCommand& c = out.wheel[w];
         c.brakeForce = brake * v.brakeTorque / radius + resistance;
@@ -122,8 +133,9 @@ void PlaceWheelModels(VehicleController& v, const WheelPose poses[kWheelCount]) 
         s.wheelSpin[w] = poses[w].spinRadians;
         Vector3 local = s.wheelAnchor[w];
         local.y -= poses[w].suspensionLength - v.suspensionRestLength;
-        const Quaternion turn = Quaternion::AngleAxis(poses[w].steerRadians * Mathf::Rad2Deg, Vector3::up()) *
-                                Quaternion::AngleAxis(poses[w].spinRadians * Mathf::Rad2Deg, Vector3::right());
+        const Quaternion turn =
+            Quaternion::AngleAxis(poses[w].steerRadians * Mathf::Rad2Deg, Vector3::up()) *
+            Quaternion::AngleAxis(poses[w].spinRadians * Mathf::Rad2Deg, Vector3::right());
         model->SetPosition(car->TransformPoint(local));
         model->SetRotation(carRotation * turn * s.wheelBaseRotation[w]);
     }

@@ -11,9 +11,9 @@ constexpr int kWheelCount = 4;
 bool IsFrontWheel(int wheel);
 
 struct WheelCommand {
-    float engineForce = 0.f;  // N along the wheel's heading (negative: backwards)
-    float brakeForce = 0.f;   // N resisting the wheel's rolling
-    float steerRadians = 0.f; // positive turns right
+    float engineForce = 0.f;   // N along the wheel's heading (negative: backwards)
+    float brakeForce = 0.f;    // N resisting the wheel's rolling
+    float steerRadians = 0.f;  // positive turns right
 };
 
 struct VehicleCommands {
@@ -27,7 +27,7 @@ struct VehicleMotion {
     float speed = 0.f;         // m/s, any direction
     float angularSpeed = 0.f;  // rad/s
     int wheelsOnGround = 0;
-    float mass = 1.f;          // kg
+    float mass = 1.f;  // kg
 };
 
 // The controls of one step. Advances the engine ramp and the steering smoothing by `dt`.

@@ -30,7 +30,9 @@ void AutoTransparent::OnTriggerEnter(Collider& other) {
     }
 }
 
-void AutoTransparent::OnTriggerExit(Collider& /*other*/) { Init(); }
+void AutoTransparent::OnTriggerExit(Collider& /*other*/) {
+    Init();
+}
 
 void AutoTransparent::Init() {
     for (const Ref<Renderer>& r : hurdleRenderer) {
@@ -46,17 +48,27 @@ void AutoTransparent::ChangeRenderMode(Material& m, BlendMode blendMode) {
     };
     Settings s{};
     switch (blendMode) {
-        case BlendMode::Opaque: s = {1, 0, 1, false, false, false, -1}; break;
-        case BlendMode::Cutout: s = {1, 0, 1, true, false, false, RenderQueue::AlphaTest}; break;
-        case BlendMode::Fade: s = {5, 10, 0, false, true, false, RenderQueue::Transparent}; break;
-        case BlendMode::Transparent: s = {1, 10, 0, false, false, true, RenderQueue::Transparent}; break;
+        case BlendMode::Opaque:
+            s = {1, 0, 1, false, false, false, -1};
+            break;
+        case BlendMode::Cutout:
+            s = {1, 0, 1, true, false, false, RenderQueue::AlphaTest};
+            break;
+        case BlendMode::Fade:
+            s = {5, 10, 0, false, true, false, RenderQueue::Transparent};
+            break;
+        case BlendMode::Transparent:
+            s = {1, 10, 0, false, false, true, RenderQueue::Transparent};
+            break;
     }
     m.SetInt("_SrcBlend", s.src);
     m.SetInt("_DstBlend", s.dst);
     m.SetInt("_ZWrite", s.zwrite);
     auto keyword = [&m](const char* name, bool on) {
-        if (on) m.EnableKeyword(name);
-        else m.DisableKeyword(name);
+        if (on)
+            m.EnableKeyword(name);
+        else
+            m.DisableKeyword(name);
     };
     keyword("_ALPHATEST_ON", s.alphaTest);
     keyword("_ALPHABLEND_ON", s.alphaBlend);

@@ -13,9 +13,15 @@ void CameraSettings::OnChangeTab(int n) {
     GameObject* view = nullptr;
     switch (n) {
         case 0:
-        case 1: view = carView; break;
-        case 2: view = wheelView; break;
-        case 3: view = spoilerView; break;
+        case 1:
+            view = carView;
+            break;
+        case 2:
+            view = wheelView;
+            break;
+        case 3:
+            view = spoilerView;
+            break;
         default: {
             FollowCamera* follow = GetComponent<FollowCamera>();
             VehicleController* car = FindObjectOfType<VehicleController>();

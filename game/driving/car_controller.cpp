@@ -18,13 +18,16 @@
 
 namespace td {
 
-VehicleController* CarController::vehicle() const { return GetComponent<VehicleController>(); }
+VehicleController* CarController::vehicle() const {
+    return GetComponent<VehicleController>();
+}
 
 void CarController::OnEnable() {
     UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &CarController::EnableLevelTurbo);
     playerCamera = nullptr;
     if (GamePlay* play = GamePlay::instance) {
-        if (GameObject* camera = play->carCamera) playerCamera = camera->GetComponentInParent<FollowCamera>(true);
+        if (GameObject* camera = play->carCamera)
+            playerCamera = camera->GetComponentInParent<FollowCamera>(true);
     }
     if (!VehicleShopGarageOn()) {
         if (FollowCamera* camera = playerCamera) camera->SetTarget(transform());
@@ -68,14 +71,17 @@ void CarController::Update() {
     if (PressEnded()) input = false;
     MobileDrivingControls* controls = rcc_MobileButtons;
     if (!controls) return;
-    if (!input) controls->FeedVehicle();
-    else controls->handbrakeInput = 0.f;
+    if (!input)
+        controls->FeedVehicle();
+    else
+        controls->handbrakeInput = 0.f;
 }
 
 void CarController::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->tag == FINISH) {
-        if (Transform* particle = go->transform()->Find("levelCompleteParticle")) particle->gameObject()->SetActive(true);
+        if (Transform* particle = go->transform()->Find("levelCompleteParticle"))
+            particle->gameObject()->SetActive(true);
         other.SetEnabled(false);
         // The level is won: the finger no longer drives, the car brakes to a stop at the finish.
         if (VehicleController* car = vehicle()) car->canControl = false;
@@ -84,7 +90,8 @@ void CarController::OnTriggerEnter(Collider& other) {
         canHit = false;
     }
     if (go->tag == HIT) LevelFail();
-    if (go->name.find(SPEED_BREAKER) != std::string::npos) ZK_HapticFeedBack::Generate(HapticTypes::LightImpact);
+    if (go->name.find(SPEED_BREAKER) != std::string::npos)
+        ZK_HapticFeedBack::Generate(HapticTypes::LightImpact);
 }
 
 void CarController::OnCollisionEnter(const Collision& collision) {
@@ -126,7 +133,8 @@ void CarController::StopCar(bool toggle) {
 }
 
 void CarController::EnableLevelTurbo() {
-    const float multiplier = _extraSettings ? _extraSettings->LevelTurboMultiplier : SOBrunexExtraSettings{}.LevelTurboMultiplier;
+    const float multiplier =
+        _extraSettings ? _extraSettings->LevelTurboMultiplier : SOBrunexExtraSettings{}.LevelTurboMultiplier;
     straightCarSpeed *= multiplier;
     // The boost reaches the car: a higher top speed and a stronger pull, for the rest of this
     // car object's level (the level scene builds its cars anew every level).
@@ -136,6 +144,8 @@ void CarController::EnableLevelTurbo() {
     }
 }
 
-void CarController::DeleteAllPlayerPrefs() { PlayerPrefs::DeleteAll(); }
+void CarController::DeleteAllPlayerPrefs() {
+    PlayerPrefs::DeleteAll();
+}
 
 }  // namespace td

@@ -32,9 +32,9 @@ public:
     static constexpr const char* FINISH = "Finish";
     static constexpr const char* HIT = "Hit";
     static constexpr const char* SPEED_BREAKER = "speed breaker";
-    static constexpr float kHitSpeed = 4.f;          // relative speed a hit must exceed
-    static constexpr float kHitGrace = 1.f;          // seconds until hits count again
-    static constexpr float kEngineStartDelay = 0.5f; // seconds after each enable
+    static constexpr float kHitSpeed = 4.f;           // relative speed a hit must exceed
+    static constexpr float kHitGrace = 1.f;           // seconds until hits count again
+    static constexpr float kEngineStartDelay = 0.5f;  // seconds after each enable
 
     // A touch is being held.
     bool input = false;

@@ -20,7 +20,8 @@ void CarOnHit::Interact() {
     if (!CompareTag(kParkedCarTag)) return;
     if (!isLight) {
         isLight = true;
-        if (AudioSource* source = GetComponent<AudioSource>(); source && hitAlarm) source->PlayOneShot(hitAlarm);
+        if (AudioSource* source = GetComponent<AudioSource>(); source && hitAlarm)
+            source->PlayOneShot(hitAlarm);
         StartSequence(LightBlink(breakLights));
     }
     if (headLights) StartSequence(LightBlink(headLights));

@@ -71,9 +71,13 @@ void CarSettings::Update() {
     }
 }
 
-void CarSettings::ActiveLights() { ActiveLights(!FirstGarageOpen()); }
+void CarSettings::ActiveLights() {
+    ActiveLights(!FirstGarageOpen());
+}
 
-void CarSettings::ActiveLights(bool state) { StartSequence(HeadLightsSequence(state)); }
+void CarSettings::ActiveLights(bool state) {
+    StartSequence(HeadLightsSequence(state));
+}
 
 Sequence CarSettings::HeadLightsSequence(bool state) {
     co_await Wait::Seconds(kHeadlightDelay);
@@ -81,8 +85,10 @@ Sequence CarSettings::HeadLightsSequence(bool state) {
     if (!env) co_return;
     GameObject* lights = headLights;
     if (!lights) co_return;
-    if (env->isNightTheme) lights->SetActive(state);
-    else Destroy(lights);
+    if (env->isNightTheme)
+        lights->SetActive(state);
+    else
+        Destroy(lights);
 }
 
 }  // namespace td

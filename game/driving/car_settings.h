@@ -17,8 +17,8 @@ public:
     // Position of the car that last started.
     static inline Vector3 initialPos;
 
-    static constexpr float kBlendRate = 0.8f;       // blend progress per second
-    static constexpr float kHeadlightDelay = 1.f;   // seconds
+    static constexpr float kBlendRate = 0.8f;      // blend progress per second
+    static constexpr float kHeadlightDelay = 1.f;  // seconds
 
     // The follow camera of the scene, looked up when enabled.
     Ref<FollowCamera> cam;

@@ -56,7 +56,8 @@ void CarSound::Update() {
     // The brakes: once as they start to bite at speed.
     const bool brakingNow = brakeForce > 0.5f && std::abs(car->speed) > brakeFromKmh;
     if (brakingNow && !braking_) {
-        if (AudioSource* s = effects.get(); s && brakeClip && s->isActiveAndEnabled()) s->PlayOneShot(brakeClip, brakeVolume);
+        if (AudioSource* s = effects.get(); s && brakeClip && s->isActiveAndEnabled())
+            s->PlayOneShot(brakeClip, brakeVolume);
     }
     braking_ = brakeForce > 0.5f;
 }

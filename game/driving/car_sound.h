@@ -10,9 +10,9 @@ namespace td {
 
 class CarSound : public Behaviour {
 public:
-    Ref<AudioSource> engine;  // looping "engine"
-    Ref<AudioSource> squeal;  // looping "tyreSqueal"
-    Ref<AudioSource> effects; // the brake one-shot
+    Ref<AudioSource> engine;   // looping "engine"
+    Ref<AudioSource> squeal;   // looping "tyreSqueal"
+    Ref<AudioSource> effects;  // the brake one-shot
     AudioClipRef brakeClip;
 
     float idlePitch = 0.75f, topPitch = 2.1f;  // the engine's pitch at rest and at top speed

@@ -10,8 +10,8 @@ namespace td {
 
 class HitFeedback : public Behaviour {
 public:
-    Ref<Image> flash;          // a full-screen tint, clear between hits
-    Ref<AudioSource> source;   // plays the crash
+    Ref<Image> flash;         // a full-screen tint, clear between hits
+    Ref<AudioSource> source;  // plays the crash
     AudioClipRef crash;
     std::vector<Ref<Image>> hearts;  // the life icons, by index
     float flashAlpha = 0.45f;

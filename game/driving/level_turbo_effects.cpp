@@ -11,13 +11,17 @@
 
 namespace td {
 
-void LevelTurboEffects::OnEnable() { UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &LevelTurboEffects::ShowTurbo); }
+void LevelTurboEffects::OnEnable() {
+    UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &LevelTurboEffects::ShowTurbo);
+}
 
 void LevelTurboEffects::OnDisable() {
     UITurboBooster::OnActivateLevelTurbo.Unsubscribe(this, &LevelTurboEffects::ShowTurbo);
 }
 
-void LevelTurboEffects::Start() { boostWaiting_ = Keys::AccelerationBoost.Get() == 1; }
+void LevelTurboEffects::Start() {
+    boostWaiting_ = Keys::AccelerationBoost.Get() == 1;
+}
 
 void LevelTurboEffects::Update() {
     if (!boostWaiting_) return;
@@ -41,8 +45,8 @@ void LevelTurboEffects::ShowTurbo() {
         const float to = camera->fieldOfView + fieldOfViewBoost;
         widening_.Kill();
         widening_ = Tween::To(
-                        camera, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
-                        to, fieldOfViewTime)
+                        camera, [camera] { return camera->fieldOfView; },
+                        [camera](float v) { camera->fieldOfView = v; }, to, fieldOfViewTime)
                         .SetEase(EaseType::OutBack);
     }
     if (AudioSource* whoosh = GetComponent<AudioSource>()) whoosh->Play();
@@ -57,7 +61,8 @@ void LevelTurboEffects::AttachFlame() {
     // At the back of the chassis, a little above its floor, blowing backwards.
     Vector3 rear{0, 0.5f, -2.f};
     if (const auto* chassis = car->GetComponent<BoxCollider>()) {
-        rear = {0, chassis->center.y - chassis->size.y * 0.2f, chassis->center.z - chassis->size.z * 0.5f - 0.1f};
+        rear = {0, chassis->center.y - chassis->size.y * 0.2f,
+                chassis->center.z - chassis->size.z * 0.5f - 0.1f};
     }
     flame->transform()->SetLocalPosition(rear);
     flame->transform()->SetLocalEulerAngles({0, 180, 0});

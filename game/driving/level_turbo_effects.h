@@ -22,8 +22,8 @@ class LevelTurboEffects : public Behaviour {
 public:
     Ref<GameObject> flameTemplate;
     Ref<Camera> carCamera;
-    float fieldOfViewBoost = 12.f;   // degrees added to the camera's field of view
-    float fieldOfViewTime = 0.35f;   // seconds the widening takes
+    float fieldOfViewBoost = 12.f;  // degrees added to the camera's field of view
+    float fieldOfViewTime = 0.35f;  // seconds the widening takes
 
     void OnEnable() override;
     void OnDisable() override;

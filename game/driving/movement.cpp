@@ -9,8 +9,8 @@ namespace {
 
 // The offset after moving `distance` units from `travelled` along a leg of `travel` units that
 // turns back at its end (travel 0: no turning back).
-Vector3 Travel(Vector3 velocity, float travel, float travelled, float seconds, Vector3* velocityAfter = nullptr,
-               float* travelledAfter = nullptr) {
+Vector3 Travel(Vector3 velocity, float travel, float travelled, float seconds,
+               Vector3* velocityAfter = nullptr, float* travelledAfter = nullptr) {
     const float speed = velocity.magnitude();
     float distance = speed * seconds;
     Vector3 offset;
@@ -36,10 +36,13 @@ Vector3 Travel(Vector3 velocity, float travel, float travelled, float seconds, V
 
 }  // namespace
 
-Vector3 Movement::OffsetAhead(float ahead) const { return Travel(movementVector, travel, travelled_, ahead); }
+Vector3 Movement::OffsetAhead(float ahead) const {
+    return Travel(movementVector, travel, travelled_, ahead);
+}
 
 void Movement::Update() {
-    const Vector3 step = Travel(movementVector, travel, travelled_, Time::deltaTime(), &movementVector, &travelled_);
+    const Vector3 step =
+        Travel(movementVector, travel, travelled_, Time::deltaTime(), &movementVector, &travelled_);
     transform()->SetPosition(transform()->position() + step);
 }
 

@@ -28,7 +28,9 @@ void OnBoardingController::OnEnable() {
     });
 }
 
-void OnBoardingController::OnPointerDownDelegate(PointerEventData& /*data*/) { OnMouseDown(); }
+void OnBoardingController::OnPointerDownDelegate(PointerEventData& /*data*/) {
+    OnMouseDown();
+}
 
 void OnBoardingController::OnMouseDown() {
     if (!gameObject()->activeInHierarchy()) return;

@@ -30,8 +30,8 @@ void OrbitCamera::Update() {
     const Vector3 back{0, 0, -distance};
     targetRotation = yaw * pitch;
     targetPosition = centre + targetRotation * back;
-    const Quaternion now =
-        Quaternion::Slerp(transform()->rotation(), targetRotation, Mathf::Clamp01(damping * Time::deltaTime()));
+    const Quaternion now = Quaternion::Slerp(transform()->rotation(), targetRotation,
+                                             Mathf::Clamp01(damping * Time::deltaTime()));
     transform()->SetRotation(now);
     transform()->SetPosition(centre + now * back);
 }

@@ -9,20 +9,30 @@ namespace td {
 
 namespace {
 
-bool IsPlayer(const Collider& other) { return other.gameObject()->tag.find("Player") != std::string::npos; }
+bool IsPlayer(const Collider& other) {
+    return other.gameObject()->tag.find("Player") != std::string::npos;
+}
 
 }  // namespace
 
 void ParkingGate::Start() {
-    if (spikeHurdles) Close();
-    else Open();
+    if (spikeHurdles)
+        Close();
+    else
+        Open();
 }
 
-float ParkingGate::OpenAngle() const { return anim->eulerAngles().z - kOpenTurn; }
+float ParkingGate::OpenAngle() const {
+    return anim->eulerAngles().z - kOpenTurn;
+}
 
-void ParkingGate::Open() { StartOpening(); }
+void ParkingGate::Open() {
+    StartOpening();
+}
 
-void ParkingGate::Close() { StartClosing(); }
+void ParkingGate::Close() {
+    StartClosing();
+}
 
 Tween ParkingGate::StartOpening() {
     Transform* part = anim;
@@ -43,9 +53,13 @@ Tween ParkingGate::StartClosing() {
     return move;
 }
 
-void ParkingGate::OnOpen() { Invoke("Opened", kMoveDuration, [this] { Opened(); }); }
+void ParkingGate::OnOpen() {
+    Invoke("Opened", kMoveDuration, [this] { Opened(); });
+}
 
-void ParkingGate::OnClose() { Invoke("Closed", kMoveDuration, [this] { Closed(); }); }
+void ParkingGate::OnClose() {
+    Invoke("Closed", kMoveDuration, [this] { Closed(); });
+}
 
 void ParkingGate::Opened() {
     opened = true;

@@ -24,8 +24,8 @@ class ParkingGate : public Behaviour {
 public:
     static constexpr float kMoveDuration = 1.f;
     static constexpr float kMoveDelay = 5.f;
-    static constexpr float kOpenTurn = 90.f;    // degrees
-    static constexpr float kSpikeDrop = 1.3f;   // units
+    static constexpr float kOpenTurn = 90.f;   // degrees
+    static constexpr float kSpikeDrop = 1.3f;  // units
 
     // The moving part (the arm or the spikes).
     Ref<Transform> anim;

@@ -30,7 +30,9 @@ bool TakeFromPool(Transform* pool, const Renderer* placeholder, bool withRotatio
 
 }  // namespace
 
-void PlaceBarrier::GetRenderers() { barier = Collect(gameObject()); }
+void PlaceBarrier::GetRenderers() {
+    barier = Collect(gameObject());
+}
 
 void PlaceBarrier::PlaceCones() {
     for (const Ref<Renderer>& r : barier) {
@@ -38,13 +40,17 @@ void PlaceBarrier::PlaceCones() {
     }
 }
 
-void PlaceCone::GetRenderers() { cone = Collect(gameObject()); }
+void PlaceCone::GetRenderers() {
+    cone = Collect(gameObject());
+}
 
 void PlaceCone::PlaceCones() {
     for (const Ref<Renderer>& r : cone) {
         if (!r) continue;
-        if (MeshNamed(r, kMeshName)) TakeFromPool(coneType1, r, false);
-        else if (MeshNamed(r, kMeshName2)) TakeFromPool(coneType2, r, false);
+        if (MeshNamed(r, kMeshName))
+            TakeFromPool(coneType1, r, false);
+        else if (MeshNamed(r, kMeshName2))
+            TakeFromPool(coneType2, r, false);
     }
 }
 

@@ -2,7 +2,9 @@
 
 namespace td {
 
-void Rotate::Start() { angle = transform()->eulerAngles(); }
+void Rotate::Start() {
+    angle = transform()->eulerAngles();
+}
 
 void Rotate::Update() {
     angle.y += kDegreesPerSecond * Time::deltaTime();

@@ -41,6 +41,8 @@ void EnvSetting::SetPostProcessing() {
         postProcessingPreset->ApplyTo(postProcessing.get());
 }
 
-void EnvSetting::SetShadowQuality() { QualitySettings::SetShadowDistance(shadowDistance); }
+void EnvSetting::SetShadowQuality() {
+    QualitySettings::SetShadowDistance(shadowDistance);
+}
 
 }  // namespace td

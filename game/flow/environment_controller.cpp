@@ -6,11 +6,17 @@
 
 namespace td {
 
-int32_t EnvironmentController::EnvNo() const { return Keys::EnvNo.Get(); }
+int32_t EnvironmentController::EnvNo() const {
+    return Keys::EnvNo.Get();
+}
 
-void EnvironmentController::SetEnvNo(int32_t value) const { Keys::EnvNo.Set(value); }
+void EnvironmentController::SetEnvNo(int32_t value) const {
+    Keys::EnvNo.Set(value);
+}
 
-void EnvironmentController::Awake() { instance = this; }
+void EnvironmentController::Awake() {
+    instance = this;
+}
 
 void EnvironmentController::Init() {
     if (isTest) SetEnvNo(environmentNo);

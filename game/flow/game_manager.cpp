@@ -43,11 +43,16 @@ void AdvanceLevelCounters() {
 
 const char* GameManager::StateName(GameStates state) {
     switch (state) {
-        case GameStates::Loading: return "Loading";
-        case GameStates::Ready: return "Ready";
-        case GameStates::Running: return "Running";
-        case GameStates::LevelComplete: return "LevelComplete";
-        case GameStates::LevelFailed: return "LevelFailed";
+        case GameStates::Loading:
+            return "Loading";
+        case GameStates::Ready:
+            return "Ready";
+        case GameStates::Running:
+            return "Running";
+        case GameStates::LevelComplete:
+            return "LevelComplete";
+        case GameStates::LevelFailed:
+            return "LevelFailed";
     }
     return "?";
 }
@@ -165,7 +170,8 @@ void GameManager::ResetTime() {
 void GameManager::OnRestart() {
     // Without a remote configuration holder the hub is the default scene 1.
     const ExampleRemoteConfigABtests* remote = ExampleRemoteConfigABtests::_instance;
-    SceneManager::LoadScene(remote ? remote->GamePlaySceneIndex : ExampleRemoteConfigABtests::DefaultHubSceneIndex);
+    SceneManager::LoadScene(remote ? remote->GamePlaySceneIndex
+                                   : ExampleRemoteConfigABtests::DefaultHubSceneIndex);
 }
 
 void GameManager::DisplayAd() {

@@ -47,13 +47,19 @@ ResourcesManager* CoinManager() {
 
 }  // namespace
 
-int32_t GamePlay::LevelId() const { return Keys::LevelId.Get(); }
-void GamePlay::SetLevelId(int32_t value) const { Keys::LevelId.Set(value); }
+int32_t GamePlay::LevelId() const {
+    return Keys::LevelId.Get();
+}
+void GamePlay::SetLevelId(int32_t value) const {
+    Keys::LevelId.Set(value);
+}
 int32_t GamePlay::ActivatedCar() const {
     if (playerCars.empty()) return Keys::ActivatedCar.Get();
     return ReadStoredIndex(Keys::ActivatedCar, static_cast<int32_t>(playerCars.size()));
 }
-void GamePlay::SetActivatedCar(int32_t value) const { Keys::ActivatedCar.Set(value); }
+void GamePlay::SetActivatedCar(int32_t value) const {
+    Keys::ActivatedCar.Set(value);
+}
 
 GameObject* GamePlay::CarAt(int32_t carIndex) const {
     if (carIndex < 0 || carIndex >= static_cast<int32_t>(playerCars.size())) return nullptr;
@@ -93,11 +99,14 @@ void GamePlay::OnEnable() {
 }
 
 void GamePlay::OnDisable() {
-    if (GameManager* gm = GameManager::instance) gm->OnSkipLevelEvent.Unsubscribe(this, &GamePlay::OnSkipLevel);
+    if (GameManager* gm = GameManager::instance)
+        gm->OnSkipLevelEvent.Unsubscribe(this, &GamePlay::OnSkipLevel);
     EndLevelLocation::OnSendEndLevelLocation.Unsubscribe(this, &GamePlay::GetEndLevelPosition);
 }
 
-void GamePlay::Start() { Init(); }
+void GamePlay::Start() {
+    Init();
+}
 
 void GamePlay::Init() {
     if (ResourcesManager* coins = CoinManager()) {
@@ -144,7 +153,8 @@ void GamePlay::Instantiate_Level() {
         Log::Error("GamePlay: no level templates");
         return;
     }
-    if (index < 0 || index >= static_cast<int32_t>(allLevels.size()) || !allLevels[static_cast<size_t>(index)]) {
+    if (index < 0 || index >= static_cast<int32_t>(allLevels.size()) ||
+        !allLevels[static_cast<size_t>(index)]) {
         Log::Error("GamePlay: level template ", index, " does not exist; placing the first one");
         index = 0;
     }
@@ -227,7 +237,9 @@ void GamePlay::ShowLifeIcons() {
     }
 }
 
-void GamePlay::HitFeeback() { Pulse(HapticTypes::HeavyImpact); }
+void GamePlay::HitFeeback() {
+    Pulse(HapticTypes::HeavyImpact);
+}
 
 void GamePlay::LevelFail() {
     if (CarController* control = CarController::instance) control->LevelFail();
@@ -237,13 +249,17 @@ void GamePlay::LevelFail() {
 void GamePlay::LevelUp() {
     ZK_HapticFeedBack::Generate(HapticTypes::HeavyImpact);
     AdvanceLevelId();
-    if (GameManager* gm = GameManager::instance) gm->LevelComplete(2.f, true, true);
-    else SetActive(levelUpPanel, true);
+    if (GameManager* gm = GameManager::instance)
+        gm->LevelComplete(2.f, true, true);
+    else
+        SetActive(levelUpPanel, true);
     SetActive(coinCanvas, false);
     SettleBonusLevel();
 }
 
-void GamePlay::OnSkipLevel() { UpdateLevelCompletePlayerPref(); }
+void GamePlay::OnSkipLevel() {
+    UpdateLevelCompletePlayerPref();
+}
 
 void GamePlay::UpdateLevelCompletePlayerPref() {
     AdvanceLevelId();
@@ -270,7 +286,9 @@ void GamePlay::Deactive(bool confetti, bool n) {
     if (Image* picture = steeringImg) picture->SetEnabled(n);
 }
 
-void GamePlay::ActivateUI() { Deactive(false, true); }
+void GamePlay::ActivateUI() {
+    Deactive(false, true);
+}
 
 void GamePlay::DeactivateUI() {
     GameObject* car = ActiveCarObject();
@@ -293,7 +311,9 @@ Sequence GamePlay::BrakeHint() {
     SetActive(brakeOnboarding, false);
 }
 
-void GamePlay::EnableSkipAdButton(bool value) { SetActive(levelUpPanelForSkip, value); }
+void GamePlay::EnableSkipAdButton(bool value) {
+    SetActive(levelUpPanelForSkip, value);
+}
 
 void GamePlay::OnSkipAdCall() {
     if (GameManager* gm = GameManager::instance) gm->LevelCompleteAfterAd();
@@ -307,7 +327,8 @@ void GamePlay::EnableCarLightAfterMenu() {
 
 void GamePlay::Restart() {
     const ExampleRemoteConfigABtests* remote = ExampleRemoteConfigABtests::_instance.get();
-    SceneManager::LoadScene(remote ? remote->GamePlaySceneIndex : ExampleRemoteConfigABtests::DefaultHubSceneIndex);
+    SceneManager::LoadScene(remote ? remote->GamePlaySceneIndex
+                                   : ExampleRemoteConfigABtests::DefaultHubSceneIndex);
 }
 
 void GamePlay::TestNextLevel() {

@@ -6,7 +6,9 @@
 
 namespace td {
 
-void Level::Start() { LoadEnvironment(); }
+void Level::Start() {
+    LoadEnvironment();
+}
 
 void Level::LoadEnvironment() {
     GamePlay* play = GamePlay::instance;
@@ -19,8 +21,10 @@ void Level::LoadEnvironment() {
         return;
     }
     if (night) {
-        if (Transform* holder = night->transform()->parent()) Destroy(holder->gameObject());
-        else Destroy(night);
+        if (Transform* holder = night->transform()->parent())
+            Destroy(holder->gameObject());
+        else
+            Destroy(night);
     }
     CreateEnvironment(EnvironmentPath(static_cast<int32_t>(levelType)));
 }

@@ -22,7 +22,9 @@ void LevelManager::Awake() {
     remoteConfig = GetComponent<RemoteConfigController>();
 }
 
-void LevelManager::Start() { OnABTestingManagerInit(); }
+void LevelManager::Start() {
+    OnABTestingManagerInit();
+}
 
 void LevelManager::OnABTestingManagerInit() {
     GetLevelSequence();
@@ -31,7 +33,8 @@ void LevelManager::OnABTestingManagerInit() {
 
 void LevelManager::GetLevelSequence() {
     if (maxLevels <= 0) {
-        Log::Error("LevelManager: maxLevels is ", maxLevels, "; the sequence is left as it is and level 1 is played");
+        Log::Error("LevelManager: maxLevels is ", maxLevels,
+                   "; the sequence is left as it is and level 1 is played");
         return;
     }
     for (int32_t& id : levelSequence) {
@@ -42,8 +45,8 @@ void LevelManager::GetLevelSequence() {
     for (size_t p = 0; p < levelSequence.size() && p < static_cast<size_t>(maxLevels); ++p) {
         int32_t& id = levelSequence[p];
         if (id < 1 || id > maxLevels) {
-            Log::Error("LevelManager: levelSequence entry ", p, " is ", id, ", which names no level 1..", maxLevels,
-                       "; position ", p, " plays level ", p + 1);
+            Log::Error("LevelManager: levelSequence entry ", p, " is ", id, ", which names no level 1..",
+                       maxLevels, "; position ", p, " plays level ", p + 1);
             id = static_cast<int32_t>(p) + 1;
         }
     }
@@ -68,18 +71,20 @@ int32_t LevelManager::EntryAt(int32_t pos) const {
     int32_t index = pos;
     if (index < 0) {
         // A negative counter: the position counted from the end of the play order.
-        Log::Error("LevelManager: sequence position ", pos, " is negative; position ", pos + maxLevels, " is used");
+        Log::Error("LevelManager: sequence position ", pos, " is negative; position ", pos + maxLevels,
+                   " is used");
         index += maxLevels;
     }
     const auto at = static_cast<size_t>(index);
     if (at >= levelSequence.size()) {
-        Log::Error("LevelManager: levelSequence has no position ", index, "; level ", index + 1, " is played");
+        Log::Error("LevelManager: levelSequence has no position ", index, "; level ", index + 1,
+                   " is played");
         return index + 1;
     }
     const int32_t id = levelSequence[at];
     if (id < 1 || id > maxLevels) {
-        Log::Error("LevelManager: levelSequence entry ", index, " is ", id, ", which names no level 1..", maxLevels,
-                   "; level ", index + 1, " is played");
+        Log::Error("LevelManager: levelSequence entry ", index, " is ", id, ", which names no level 1..",
+                   maxLevels, "; level ", index + 1, " is played");
         return index + 1;
     }
     return id;
@@ -98,12 +103,14 @@ int LevelManager::GetSceneToLoad() {
         if (fixLevel) {
             // Steps forwards over up to N consecutive listed ids.
             for (int32_t i = 0; i < n; ++i) {
-                if (IsExcluded(EntryAt(ComputePosition()))) Keys::ListLevelNo.Set(Keys::ListLevelNo.Get() + 1);
+                if (IsExcluded(EntryAt(ComputePosition())))
+                    Keys::ListLevelNo.Set(Keys::ListLevelNo.Get() + 1);
             }
         } else if (0 < n && n < start) {
             // Moves back by up to N steps, and stays once it stands on a listed id.
             for (int32_t i = 0; i < n; ++i) {
-                if (!IsExcluded(EntryAt(ComputePosition()))) Keys::ListLevelNo.Set(Keys::ListLevelNo.Get() - 1);
+                if (!IsExcluded(EntryAt(ComputePosition())))
+                    Keys::ListLevelNo.Set(Keys::ListLevelNo.Get() - 1);
             }
         }
     } else {
@@ -130,7 +137,9 @@ void LevelManager::LevelComplete() {
     if (counters.Commit()) PlayerPrefs::Save();  // progress survives a power cut too
 }
 
-int LevelManager::GetLevelNo() { return Keys::MainLevelNo.Get(); }
+int LevelManager::GetLevelNo() {
+    return Keys::MainLevelNo.Get();
+}
 
 void LevelManager::SetSequence() {
     levelSequence.clear();

@@ -20,7 +20,8 @@ bool LoadingBackGround::ArtworkIndex(float remoteValue, int& index) {
     // The value's decimal text reads back as an integer only when it is a whole number in the
     // integer's range ("2" does, "2.5", "NaN" and "3E+09" do not).
     if (!std::isfinite(remoteValue) || std::trunc(remoteValue) != remoteValue) return false;
-    if (remoteValue < static_cast<float>(INT32_MIN) || remoteValue >= static_cast<float>(INT32_MAX)) return false;
+    if (remoteValue < static_cast<float>(INT32_MIN) || remoteValue >= static_cast<float>(INT32_MAX))
+        return false;
     index = static_cast<int>(remoteValue);
     return true;
 }

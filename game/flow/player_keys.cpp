@@ -42,29 +42,63 @@ template struct Key<int32_t>;
 template struct Key<float>;
 template struct Key<std::string>;
 
-std::string Number(int32_t value) { return std::to_string(value); }
+std::string Number(int32_t value) {
+    return std::to_string(value);
+}
 
 namespace {
-IntKey Flag(std::string name) { return IntKey{std::move(name), 0}; }
+IntKey Flag(std::string name) {
+    return IntKey{std::move(name), 0};
+}
 }  // namespace
 
-IntKey CarClaimed(int32_t index) { return Flag("CarClaimed" + Number(index)); }
+IntKey CarClaimed(int32_t index) {
+    return Flag("CarClaimed" + Number(index));
+}
 
-IntKey CarOwned(int32_t id) { return Flag("Car" + Number(id)); }
-IntKey CarVideosWatched(int32_t id) { return Flag("carVideos_Watched" + Number(id)); }
-IntKey ColorInUse(int32_t car) { return Flag("currentColor_InUse" + Number(car)); }
-IntKey WheelInUse(int32_t car) { return Flag("currentWheel_InUse" + Number(car)); }
-IntKey SpoilerInUse(int32_t car) { return Flag("currentSpoiler_InUse" + Number(car)); }
-IntKey ColorOwned(int32_t car, int32_t id) { return Flag(Number(car) + "Color" + Number(id)); }
-IntKey WheelOwned(int32_t car, int32_t id) { return Flag(Number(car) + "Wheel" + Number(id)); }
-IntKey SpoilerOwned(int32_t car, int32_t id) { return Flag(Number(car) + "Spoiler" + Number(id)); }
-IntKey SteerOwned(int32_t id) { return Flag("Steer" + Number(id)); }
-IntKey SteerVideosWatched(int32_t id) { return Flag("steerVideos_Watched" + Number(id)); }
+IntKey CarOwned(int32_t id) {
+    return Flag("Car" + Number(id));
+}
+IntKey CarVideosWatched(int32_t id) {
+    return Flag("carVideos_Watched" + Number(id));
+}
+IntKey ColorInUse(int32_t car) {
+    return Flag("currentColor_InUse" + Number(car));
+}
+IntKey WheelInUse(int32_t car) {
+    return Flag("currentWheel_InUse" + Number(car));
+}
+IntKey SpoilerInUse(int32_t car) {
+    return Flag("currentSpoiler_InUse" + Number(car));
+}
+IntKey ColorOwned(int32_t car, int32_t id) {
+    return Flag(Number(car) + "Color" + Number(id));
+}
+IntKey WheelOwned(int32_t car, int32_t id) {
+    return Flag(Number(car) + "Wheel" + Number(id));
+}
+IntKey SpoilerOwned(int32_t car, int32_t id) {
+    return Flag(Number(car) + "Spoiler" + Number(id));
+}
+IntKey SteerOwned(int32_t id) {
+    return Flag("Steer" + Number(id));
+}
+IntKey SteerVideosWatched(int32_t id) {
+    return Flag("steerVideos_Watched" + Number(id));
+}
 
-IntKey VehicleOwned(std::string_view name) { return Flag(std::string(name)); }
-IntKey VehicleSelectedColorId(std::string_view name) { return Flag(std::string(name) + "SelectedColorId"); }
-IntKey VehicleSelectedWheelId(std::string_view name) { return Flag(std::string(name) + "SelectedWheelId"); }
-IntKey VehicleSelectedSpoilerId(std::string_view name) { return Flag(std::string(name) + "SelectedSpoilerId"); }
+IntKey VehicleOwned(std::string_view name) {
+    return Flag(std::string(name));
+}
+IntKey VehicleSelectedColorId(std::string_view name) {
+    return Flag(std::string(name) + "SelectedColorId");
+}
+IntKey VehicleSelectedWheelId(std::string_view name) {
+    return Flag(std::string(name) + "SelectedWheelId");
+}
+IntKey VehicleSelectedSpoilerId(std::string_view name) {
+    return Flag(std::string(name) + "SelectedSpoilerId");
+}
 IntKey VehicleColorUnlocked(std::string_view name, int32_t i) {
     return Flag("Unlocked" + std::string(name) + Number(i));
 }

@@ -29,12 +29,18 @@ struct Key {
     void Delete() const;
 };
 
-template <> int32_t Key<int32_t>::Get() const;
-template <> void Key<int32_t>::Set(const int32_t& value) const;
-template <> float Key<float>::Get() const;
-template <> void Key<float>::Set(const float& value) const;
-template <> std::string Key<std::string>::Get() const;
-template <> void Key<std::string>::Set(const std::string& value) const;
+template <>
+int32_t Key<int32_t>::Get() const;
+template <>
+void Key<int32_t>::Set(const int32_t& value) const;
+template <>
+float Key<float>::Get() const;
+template <>
+void Key<float>::Set(const float& value) const;
+template <>
+std::string Key<std::string>::Get() const;
+template <>
+void Key<std::string>::Set(const std::string& value) const;
 extern template struct Key<int32_t>;
 extern template struct Key<float>;
 extern template struct Key<std::string>;

@@ -29,7 +29,9 @@ void SetButtonText(Button* button, const std::string& text) {
 }
 
 // The car's resource folder; a car whose resources were not generated keeps its model's paint.
-std::string CarData(int32_t id) { return "CarData/Car" + std::to_string(id); }
+std::string CarData(int32_t id) {
+    return "CarData/Car" + std::to_string(id);
+}
 bool HasCarData(int32_t id) {
     std::error_code ec;
     return std::filesystem::is_directory(std::filesystem::path(Resources::root()) / CarData(id), ec);
@@ -38,17 +40,21 @@ bool HasCarData(int32_t id) {
 void LoadSprites(int32_t id, const char* kind, std::array<SpriteHandle, Car::kSlots>& into) {
     if (!HasCarData(id)) return;
     for (int i = 0; i < Car::kSlots; ++i)
-        into[static_cast<size_t>(i)] = Resources::Load<Sprite>(CarData(id) + "/" + kind + "/" + std::to_string(i));
+        into[static_cast<size_t>(i)] =
+            Resources::Load<Sprite>(CarData(id) + "/" + kind + "/" + std::to_string(i));
 }
 
 }  // namespace
 
-int32_t Car::currentColor_InUse() const { return ReadStoredIndex(Keys::ColorInUse(id), kSlots); }
+int32_t Car::currentColor_InUse() const {
+    return ReadStoredIndex(Keys::ColorInUse(id), kSlots);
+}
 int32_t Car::currentWheel_InUse() const {
     return ReadStoredIndex(Keys::WheelInUse(id), std::max<int32_t>(1, static_cast<int32_t>(wheels.size())));
 }
 int32_t Car::currentSpoiler_InUse() const {
-    return ReadStoredIndex(Keys::SpoilerInUse(id), std::max<int32_t>(1, static_cast<int32_t>(spoilers.size())));
+    return ReadStoredIndex(Keys::SpoilerInUse(id),
+                           std::max<int32_t>(1, static_cast<int32_t>(spoilers.size())));
 }
 
 void Car::TakePrices(const CarRecord& record) {
@@ -60,7 +66,9 @@ void Car::TakePrices(const CarRecord& record) {
     Oldvideos_required = record.Oldvideos_required;
 }
 
-void Car::Awake() { GetLockUI(); }
+void Car::Awake() {
+    GetLockUI();
+}
 
 void Car::Start() {
     LoadMaterialFromResource();
@@ -68,9 +76,10 @@ void Car::Start() {
     LoadCustomizationSprites_FromResource();
     if (auto* button = GetComponent<Button>()) {
         if (CarSelection* panel = CarSelection::ins)
-            button->onClick.AddPersistent<CarSelection>(panel, "UpdateCar_OnClick",
-                                                        [i = id](CarSelection& p) { p.UpdateCar_OnClick(i); });
-        if (SelectionUI* hub = SelectionUI::ins) button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
+            button->onClick.AddPersistent<CarSelection>(
+                panel, "UpdateCar_OnClick", [i = id](CarSelection& p) { p.UpdateCar_OnClick(i); });
+        if (SelectionUI* hub = SelectionUI::ins)
+            button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
     }
 }
 
@@ -98,7 +107,8 @@ void Car::UpdateMyLockStatus() {
             if (hub) {
                 SetButtonText(hub->unlockBtn_coins, FormatN0(NewCoins_required));
                 if (Text* label = hub->unlockBtn_Txt)
-                    label->text = "Unlock " + std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
+                    label->text =
+                        "Unlock " + std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
                 hub->UpdatePostion(SelectionUI::kButtonsApart);
             }
             return;
@@ -118,7 +128,9 @@ void Car::UpdateMyLockStatus() {
                 Update_UnlockUI(true, false, false);
                 if (hub) SetButtonText(hub->unlockBtn_coins, FormatN0(coins_required));
                 break;
-            case PriceType::Vip: Update_UnlockUI(false, false, false); break;
+            case PriceType::Vip:
+                Update_UnlockUI(false, false, false);
+                break;
         }
         return;
     }
@@ -152,7 +164,8 @@ void Car::Update_UnlockUI(bool consBtn, bool videoBtn, bool price) {
 void Car::LoadMaterialFromResource() {
     if (id > kAlwaysOwnedAbove || !HasCarData(id)) return;
     for (int i = 0; i < kSlots; ++i)
-        colors[static_cast<size_t>(i)] = Resources::Load<Material>(CarData(id) + "/Body/" + std::to_string(i));
+        colors[static_cast<size_t>(i)] =
+            Resources::Load<Material>(CarData(id) + "/Body/" + std::to_string(i));
 }
 
 void Car::LoadCustomizationSprites_FromResource() {
@@ -161,13 +174,20 @@ void Car::LoadCustomizationSprites_FromResource() {
     GetSpoilerSpritesFromResource();
 }
 
-void Car::GetColorSpritesFromResource() { LoadSprites(id, "Color", colorSprites); }
-void Car::GetWheelSpritesFromResource() { LoadSprites(id, "Wheel", wheelSprites); }
-void Car::GetSpoilerSpritesFromResource() { LoadSprites(id, "Spoiler", spoilerSprites); }
+void Car::GetColorSpritesFromResource() {
+    LoadSprites(id, "Color", colorSprites);
+}
+void Car::GetWheelSpritesFromResource() {
+    LoadSprites(id, "Wheel", wheelSprites);
+}
+void Car::GetSpoilerSpritesFromResource() {
+    LoadSprites(id, "Spoiler", spoilerSprites);
+}
 
 void Car::ApplyColor(int colorIndex) {
     if (colorIndex < 0 || colorIndex >= kSlots || !bodyMaterial) return;
-    if (const auto& paint = colors[static_cast<size_t>(colorIndex)]) bodyMaterial->CopyPropertiesFromMaterial(*paint);
+    if (const auto& paint = colors[static_cast<size_t>(colorIndex)])
+        bodyMaterial->CopyPropertiesFromMaterial(*paint);
 }
 
 void Car::ApplyWheel(int wheelIndex) {
@@ -178,8 +198,7 @@ void Car::ApplyWheel(int wheelIndex) {
 }
 
 void Car::ApplySpoiler(int spoilerIndex) {
-    for (size_t i = 0; i < spoilers.size(); ++i)
-        SetActive(spoilers[i], static_cast<int>(i) == spoilerIndex);
+    for (size_t i = 0; i < spoilers.size(); ++i) SetActive(spoilers[i], static_cast<int>(i) == spoilerIndex);
 }
 
 }  // namespace td

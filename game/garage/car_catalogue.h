@@ -39,10 +39,10 @@ struct CarRecord {
     int32_t Oldvideos_required = 0;  // video count shown on the tile's tag while NewShop is off
 
     // Second-style garage (the vehicle shop).
-    std::string veheicleName;        // stem of the shop's keys; see docs/garage.md for the rule
+    std::string veheicleName;  // stem of the shop's keys; see docs/garage.md for the rule
     UnlockType uLock = UnlockType::coins;
-    int32_t price = 0;               // cash price (coins) or number of videos (add)
-    bool unlockedFlag = false;       // owned from the start in the shop
+    int32_t price = 0;          // cash price (coins) or number of videos (add)
+    bool unlockedFlag = false;  // owned from the start in the shop
 
     // Rewards: offered by the car fill reward after a won level, and by the level-up bar.
     bool fillReward = false;
@@ -72,8 +72,12 @@ struct CarCatalogue {
 
 // The purchase rules every garage and reward shares.
 // A balance equal to the price buys (the garage and the shop nudge agree).
-inline bool CanAfford(int32_t balance, int32_t price) { return balance >= price; }
+inline bool CanAfford(int32_t balance, int32_t price) {
+    return balance >= price;
+}
 // Videos unlock once the count reaches the requirement, also when it is already past it.
-inline bool VideosReached(int32_t watched, int32_t required) { return watched >= required; }
+inline bool VideosReached(int32_t watched, int32_t required) {
+    return watched >= required;
+}
 
 }  // namespace td

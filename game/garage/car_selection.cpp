@@ -37,21 +37,29 @@ int32_t CarSelection::current_InUse() const {
     if (allCars.empty()) return Keys::CurrentCarInUse.Get();
     return ReadStoredIndex(Keys::CurrentCarInUse, static_cast<int32_t>(allCars.size()));
 }
-void CarSelection::SetCurrent_InUse(int32_t value) const { Keys::CurrentCarInUse.Set(value); }
-int32_t CarSelection::totalCoins() const { return Keys::CurrentCash.Get(); }
+void CarSelection::SetCurrent_InUse(int32_t value) const {
+    Keys::CurrentCarInUse.Set(value);
+}
+int32_t CarSelection::totalCoins() const {
+    return Keys::CurrentCash.Get();
+}
 
 Car* CarSelection::TileAt(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(allCars.size())) return nullptr;
     return allCars[static_cast<size_t>(index)];
 }
 
-Car* CarSelection::CarInUse() const { return TileAt(current_InUse()); }
+Car* CarSelection::CarInUse() const {
+    return TileAt(current_InUse());
+}
 
 void CarSelection::Awake() {
     if (!ins) ins = this;
 }
 
-void CarSelection::OnEnable() { UpdateCar_OnClick_delay(); }
+void CarSelection::OnEnable() {
+    UpdateCar_OnClick_delay();
+}
 
 void CarSelection::Start() {
     allCar_Models.clear();
@@ -110,15 +118,22 @@ void CarSelection::UpdateTickMark(int /*index*/) {
         if (Car* t = allCars[i]) SetActive(t->tick, static_cast<int32_t>(i) == inUse);
 }
 
-void CarSelection::OpenCarSelection() { UpdateTickMark(current_InUse()); }
+void CarSelection::OpenCarSelection() {
+    UpdateTickMark(current_InUse());
+}
 
 void CarSelection::Buy_Click() {
     Car* tile = clicked_Car;
     if (!tile) return;
     switch (tile->priceType) {
-        case PriceType::Coins: BuyWithCash(tile->coins_required); break;
-        case PriceType::Videos: AskForVideo(); break;
-        case PriceType::Vip: break;  // always owned: the unlock buttons never act on one
+        case PriceType::Coins:
+            BuyWithCash(tile->coins_required);
+            break;
+        case PriceType::Videos:
+            AskForVideo();
+            break;
+        case PriceType::Vip:
+            break;  // always owned: the unlock buttons never act on one
     }
 }
 
@@ -126,7 +141,9 @@ void CarSelection::Buy_ClickPrice() {
     if (Car* tile = clicked_Car) BuyWithCash(tile->NewCoins_required);
 }
 
-void CarSelection::Buy_ClickVideo() { AskForVideo(); }
+void CarSelection::Buy_ClickVideo() {
+    AskForVideo();
+}
 
 // The cash and the ownership (with the car in use it becomes) are stored together or not at all.
 void CarSelection::BuyWithCash(int32_t price) {

@@ -6,8 +6,8 @@
 namespace td {
 
 // The tiles that are active themselves, in hierarchy order (their panels wait inactive for the
-// hub's start-up). The price the garage asks right now: the NewShop price while that switch is on, so that the
-// nudge never promises what the garage then refuses.
+// hub's start-up). The price the garage asks right now: the NewShop price while that switch is on, so that
+// the nudge never promises what the garage then refuses.
 void CheckIfHaveEnoughCoinsToBuy::Awake() {
     const bool newShop = garage::NewShop();
     _listCars.clear();

@@ -17,7 +17,9 @@ const CustomisationKind ColorSelection::kKind{
     [](const Car&) { return Car::kSlots; },
     [](Car& car, int index) { car.ApplyColor(index); },
     [](const CarRecord& record, int32_t id) {
-        return id >= 0 && id < static_cast<int32_t>(record.colorPrices.size()) ? record.colorPrices[static_cast<size_t>(id)] : -1;
+        return id >= 0 && id < static_cast<int32_t>(record.colorPrices.size())
+                   ? record.colorPrices[static_cast<size_t>(id)]
+                   : -1;
     },
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The garage's body colours: `ColorSelection` with its `Colors` tiles, one customisation
-// catalogue (customisation_catalogue.h) for the body colours (applied by copying the colour's material into the body).
-// Keys: car + "Color" + slot (owned on that car), "currentColor_InUse" + car (in use); reward name
+// catalogue (customisation_catalogue.h) for the body colours (applied by copying the colour's material into
+// the body). Keys: car + "Color" + slot (owned on that car), "currentColor_InUse" + car (in use); reward name
 // "color_newSelection_unlock". Reach the panel through ColorSelection::ins; its tile list in slot
 // order is `tiles` (allColors).
 #include "game/garage/customisation_catalogue.h"

@@ -38,12 +38,15 @@ void CustomisationTile::Start() {
     auto* button = GetComponent<Button>();
     CustomisationCatalogue* panel = Catalogue();
     if (!button || !panel) return;
-    button->onClick.AddPersistent<CustomisationCatalogue>(panel, panel->kind().selectMethod,
-                                                          [i = id](CustomisationCatalogue& p) { p.Select(i); });
-    if (SelectionUI* hub = SelectionUI::ins) button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
+    button->onClick.AddPersistent<CustomisationCatalogue>(
+        panel, panel->kind().selectMethod, [i = id](CustomisationCatalogue& p) { p.Select(i); });
+    if (SelectionUI* hub = SelectionUI::ins)
+        button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
 }
 
-void CustomisationTile::OnEnable() { GetData_of_SelectedCar_delay(); }
+void CustomisationTile::OnEnable() {
+    GetData_of_SelectedCar_delay();
+}
 
 void CustomisationTile::GetLockUI() {
     Transform* t = transform();
@@ -133,7 +136,9 @@ Car* CustomisationCatalogue::CarInUse() {
     return cars ? cars->CarInUse() : nullptr;
 }
 
-int32_t CustomisationCatalogue::totalCoins() const { return Keys::CurrentCash.Get(); }
+int32_t CustomisationCatalogue::totalCoins() const {
+    return Keys::CurrentCash.Get();
+}
 
 CustomisationTile* CustomisationCatalogue::TileAt(int index) const {
     if (index < 0 || index >= static_cast<int>(tiles.size()) || !tiles[static_cast<size_t>(index)]) {
@@ -147,7 +152,8 @@ void CustomisationCatalogue::OnEnable() {
     // A tab opened after a locked car was previewed shows the car in use again: that is the car
     // the items go on.
     const SelectionUI* hub = SelectionUI::ins;
-    if (CarSelection* cars = CarSelection::ins; cars && hub && hub->IsShown()) cars->UpdateCar_OnClick(cars->current_InUse());
+    if (CarSelection* cars = CarSelection::ins; cars && hub && hub->IsShown())
+        cars->UpdateCar_OnClick(cars->current_InUse());
     const Car* car = CarInUse();
     current_InUse = car ? kind().inUse(*car) : 0;
     Select_delay();
@@ -169,7 +175,8 @@ void CustomisationCatalogue::Select(int index) {
     if (!tile) return;
     Car* car = CarInUse();
     if (car && index >= kind().count(*car)) {
-        Log::Error(kind().panel, ": car ", car->id, " has no ", kind().item, " ", index, "; nothing selected");
+        Log::Error(kind().panel, ": car ", car->id, " has no ", kind().item, " ", index,
+                   "; nothing selected");
         return;
     }
     tile->UpdateMyLockStatus();
@@ -195,10 +202,16 @@ void CustomisationCatalogue::UpdateTickMark(int index) {
         if (CustomisationTile* t = tiles[i]) SetActive(t->tick, static_cast<int>(i) == index);
 }
 
-void CustomisationCatalogue::Open() { UpdateTickMark(current_InUse); }
+void CustomisationCatalogue::Open() {
+    UpdateTickMark(current_InUse);
+}
 
-void CustomisationCatalogue::Buy_Click() { AskForVideo(); }
-void CustomisationCatalogue::Buy_ClickVideo() { AskForVideo(); }
+void CustomisationCatalogue::Buy_Click() {
+    AskForVideo();
+}
+void CustomisationCatalogue::Buy_ClickVideo() {
+    AskForVideo();
+}
 
 void CustomisationCatalogue::AskForVideo() {
     PlaySound(SoundManager::NameOfSounds::click);
@@ -223,7 +236,8 @@ void CustomisationCatalogue::Buy_ClickPrice() {
         PlayerPrefs::Transaction purchase;
         Keys::CurrentCash.Set(balance - tile->coins_required);
         Unlock();
-        if (!purchase.Commit()) Log::Error(kind().panel, ": the purchase of ", kind().item, " ", tile->id, " was not stored");
+        if (!purchase.Commit())
+            Log::Error(kind().panel, ": the purchase of ", kind().item, " ", tile->id, " was not stored");
     }
     if (UiManager* ui = UiManager::instance) ui->UpdateCashUI();
     tile->UpdateMyLockStatus();
@@ -234,13 +248,15 @@ void CustomisationCatalogue::OnVideoWatched() {
     CustomisationTile* tile = clicked;
     if (!tile) return;
     if (tile->IsOwned()) {
-        Log::Info(kind().panel, ": ", kind().item, " ", tile->id, " is owned already; the video counts for nothing");
+        Log::Info(kind().panel, ": ", kind().item, " ", tile->id,
+                  " is owned already; the video counts for nothing");
         return;
     }
     {
         PlayerPrefs::Transaction reward;
         Unlock();
-        if (!reward.Commit()) Log::Error(kind().panel, ": the video unlock of ", kind().item, " ", tile->id, " was not stored");
+        if (!reward.Commit())
+            Log::Error(kind().panel, ": the video unlock of ", kind().item, " ", tile->id, " was not stored");
     }
     tile->UpdateMyLockStatus();
 }

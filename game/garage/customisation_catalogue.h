@@ -113,15 +113,15 @@ public:
 
     void OnEnable() override;
 
-    void Select(int index);        // UpdateX_OnClick
+    void Select(int index);  // UpdateX_OnClick
     void UpdateTickMark(int index);
-    void Open();                   // OpenX: UpdateTickMark(current_InUse)
+    void Open();  // OpenX: UpdateTickMark(current_InUse)
     void Buy_Click();
     void Buy_ClickPrice();
     void Buy_ClickVideo();
-    void Unlock();                 // UnlockX
+    void Unlock();  // UnlockX
     void OnVideoWatched();
-    void Select_delay();           // UpdateX_OnClick_delay
+    void Select_delay();  // UpdateX_OnClick_delay
 
     void SelectInUse() override { Select(current_InUse); }
     void UnlockAll_Test() override;

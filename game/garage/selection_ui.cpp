@@ -48,14 +48,18 @@ int32_t SelectionUI::current_Car() const {
     const int32_t cars = PlayerCarCount();
     return cars > 0 ? ReadStoredIndex(Keys::CarToShowInStart, cars) : Keys::CarToShowInStart.Get();
 }
-void SelectionUI::SetCurrent_Car(int32_t value) const { Keys::CarToShowInStart.Set(value); }
+void SelectionUI::SetCurrent_Car(int32_t value) const {
+    Keys::CarToShowInStart.Set(value);
+}
 
 void SelectionUI::Awake() {
     if (!ins) ins = this;
     if (GameObject* image = steerImage) _imgSteer = image->GetComponent<Image>();
 }
 
-void SelectionUI::Start() { StartSequence(StartUp()); }
+void SelectionUI::Start() {
+    StartSequence(StartUp());
+}
 
 Sequence SelectionUI::StartUp() {
     iapCam = FindObjectOfType<CameraSettings>(true);
@@ -68,12 +72,15 @@ Sequence SelectionUI::StartUp() {
     UnlockAll_Test();
 }
 
-void SelectionUI::OnEnable() { UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &SelectionUI::SetTurboSteer); }
+void SelectionUI::OnEnable() {
+    UITurboBooster::OnActivateLevelTurbo.Subscribe(this, &SelectionUI::SetTurboSteer);
+}
 
 void SelectionUI::OnDisable() {
     UITurboBooster::OnActivateLevelTurbo.Unsubscribe(this, &SelectionUI::SetTurboSteer);
     Image* image = _imgSteer;
-    if (image && _spriteCurrentSteer && _spriteCurrentSteer != image->sprite) image->sprite = _spriteCurrentSteer;
+    if (image && _spriteCurrentSteer && _spriteCurrentSteer != image->sprite)
+        image->sprite = _spriteCurrentSteer;
 }
 
 void SelectionUI::SetTurboSteer() {
@@ -134,7 +141,9 @@ void SelectionUI::Update_AllPanelData() {
         if (panel) panel->SelectInUse();
 }
 
-void SelectionUI::SetDefaultValues() { Keys::ActivatedCar.Set(current_Car()); }
+void SelectionUI::SetDefaultValues() {
+    Keys::ActivatedCar.Set(current_Car());
+}
 
 void SelectionUI::ActiveUI(bool status) {
     if (CarSelection* cars = car) cars->gameObject()->SetActive(true);
@@ -171,7 +180,8 @@ void SelectionUI::HideBuyBtns() {
 void SelectionUI::ActiveCarLights() {
     const GamePlay* play = GamePlay::instance;
     GameObject* model = play ? play->CarAt(current_Car()) : nullptr;
-    if (CarSettings* settings = model ? model->GetComponent<CarSettings>() : nullptr) settings->ActiveLights();
+    if (CarSettings* settings = model ? model->GetComponent<CarSettings>() : nullptr)
+        settings->ActiveLights();
 }
 
 void SelectionUI::ActiveUI_delay() {
@@ -225,7 +235,8 @@ void SelectionUI::OpenGarage(int tab) {
     // The views stand around the car in use, wherever the level put it.
     GameObject* model = play ? play->CarAt(current_Car()) : nullptr;
     if (GameObject* views = cameraViews; views && model)
-        views->transform()->SetPositionAndRotation(model->transform()->position(), model->transform()->rotation());
+        views->transform()->SetPositionAndRotation(model->transform()->position(),
+                                                   model->transform()->rotation());
     if (CameraSettings* camera = iapCam)
         if (auto* follow = camera->GetComponent<FollowCamera>()) follow->SetEnabled(false);
     ShowTab(tab);
@@ -234,7 +245,8 @@ void SelectionUI::OpenGarage(int tab) {
 void SelectionUI::ShowTab(int tab) {
     currentTab = tab;
     for (size_t i = 0; i < tabPanels.size(); ++i) SetActive(tabPanels[i], static_cast<int>(i) == tab);
-    if (tab >= 0 && tab < static_cast<int>(tabTitles.size())) UpdateTitle_Txt(tabTitles[static_cast<size_t>(tab)]);
+    if (tab >= 0 && tab < static_cast<int>(tabTitles.size()))
+        UpdateTitle_Txt(tabTitles[static_cast<size_t>(tab)]);
     if (CameraSettings* camera = iapCam) camera->OnChangeTab(tab == SteersTab ? CarsTab : tab);
     // The car tab always acts on the car in use first (a steering wheel tab keeps the buttons too).
     if (tab == CarsTab) {

@@ -17,7 +17,9 @@ const CustomisationKind SpoilerSelection::kKind{
     [](const Car& car) { return static_cast<int32_t>(car.spoilers.size()); },
     [](Car& car, int index) { car.ApplySpoiler(index); },
     [](const CarRecord& record, int32_t id) {
-        return id >= 0 && id < static_cast<int32_t>(record.spoilerPrices.size()) ? record.spoilerPrices[static_cast<size_t>(id)] : -1;
+        return id >= 0 && id < static_cast<int32_t>(record.spoilerPrices.size())
+                   ? record.spoilerPrices[static_cast<size_t>(id)]
+                   : -1;
     },
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The garage's spoilers: `SpoilerSelection` with its `Spoiler` tiles, one customisation
-// catalogue (customisation_catalogue.h) for the spoilers (applied by showing that spoiler only; slot 0 is none).
-// Keys: car + "Spoiler" + slot (owned on that car), "currentSpoiler_InUse" + car (in use); reward name
+// catalogue (customisation_catalogue.h) for the spoilers (applied by showing that spoiler only; slot 0 is
+// none). Keys: car + "Spoiler" + slot (owned on that car), "currentSpoiler_InUse" + car (in use); reward name
 // "spoiler_newSelection_unlock". Reach the panel through SpoilerSelection::ins; its tile list in slot
 // order is `tiles` (allSpoilers).
 #include "game/garage/customisation_catalogue.h"

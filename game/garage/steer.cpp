@@ -13,15 +13,18 @@ using garage::NewShop;
 using garage::SetActive;
 using garage::SetButtonText;
 
-void Steer::Awake() { GetLockUI(); }
+void Steer::Awake() {
+    GetLockUI();
+}
 
 void Steer::Start() {
     UpdateMyLockStatus();
     if (auto* button = GetComponent<Button>()) {
         if (SteerSelection* panel = SteerSelection::ins)
-            button->onClick.AddPersistent<SteerSelection>(panel, "UpdateSteer_OnClick",
-                                                          [i = id](SteerSelection& p) { p.UpdateSteer_OnClick(i); });
-        if (SelectionUI* hub = SelectionUI::ins) button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
+            button->onClick.AddPersistent<SteerSelection>(
+                panel, "UpdateSteer_OnClick", [i = id](SteerSelection& p) { p.UpdateSteer_OnClick(i); });
+        if (SelectionUI* hub = SelectionUI::ins)
+            button->onClick.Bind(hub, "PlaySound_Click", &SelectionUI::PlaySound_Click);
     }
 }
 
@@ -49,7 +52,8 @@ void Steer::UpdateMyLockStatus() {
             if (hub) {
                 SetButtonText(hub->unlockBtn_coins, FormatN0(NewCoins_required));
                 if (Text* label = hub->unlockBtn_Txt)
-                    label->text = "Unlock " + std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
+                    label->text =
+                        "Unlock " + std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
                 hub->UpdatePostion(SelectionUI::kButtonsApart);
             }
             return;
@@ -61,14 +65,17 @@ void Steer::UpdateMyLockStatus() {
         switch (priceType) {
             case PriceType::Videos:
                 Update_UnlockUI(false, true, true);
-                if (Text* tag = priceTag) tag->text = std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
+                if (Text* tag = priceTag)
+                    tag->text = std::to_string(videos_Watched()) + "/" + std::to_string(videos_required);
                 break;
             case PriceType::Coins:
                 if (Text* tag = priceTag) tag->text = std::to_string(coins_required);
                 Update_UnlockUI(true, false, false);
                 if (hub) SetButtonText(hub->unlockBtn_coins, FormatN0(coins_required));
                 break;
-            case PriceType::Vip: Update_UnlockUI(false, false, false); break;
+            case PriceType::Vip:
+                Update_UnlockUI(false, false, false);
+                break;
         }
         return;
     }

@@ -21,8 +21,12 @@ int32_t SteerSelection::current_InUse() const {
     if (allSteers.empty()) return Keys::CurrentSteerInUse.Get();
     return ReadStoredIndex(Keys::CurrentSteerInUse, static_cast<int32_t>(allSteers.size()));
 }
-void SteerSelection::SetCurrent_InUse(int32_t value) const { Keys::CurrentSteerInUse.Set(value); }
-int32_t SteerSelection::totalCoins() const { return Keys::CurrentCash.Get(); }
+void SteerSelection::SetCurrent_InUse(int32_t value) const {
+    Keys::CurrentSteerInUse.Set(value);
+}
+int32_t SteerSelection::totalCoins() const {
+    return Keys::CurrentCash.Get();
+}
 
 Steer* SteerSelection::TileAt(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(allSteers.size())) return nullptr;
@@ -90,15 +94,22 @@ void SteerSelection::UpdateTickMark(int index) {
         if (Steer* t = allSteers[i]) SetActive(t->tick, static_cast<int>(i) == index);
 }
 
-void SteerSelection::OpenSteerSelection() { UpdateTickMark(current_InUse()); }
+void SteerSelection::OpenSteerSelection() {
+    UpdateTickMark(current_InUse());
+}
 
 void SteerSelection::Buy_Click() {
     Steer* tile = clicked_Steer;
     if (!tile) return;
     switch (tile->priceType) {
-        case Steer::PriceType::Coins: BuyWithCash(tile->coins_required); break;
-        case Steer::PriceType::Videos: AskForVideo(); break;
-        case Steer::PriceType::Vip: break;  // always owned: the unlock buttons never act on one
+        case Steer::PriceType::Coins:
+            BuyWithCash(tile->coins_required);
+            break;
+        case Steer::PriceType::Videos:
+            AskForVideo();
+            break;
+        case Steer::PriceType::Vip:
+            break;  // always owned: the unlock buttons never act on one
     }
 }
 
@@ -106,7 +117,9 @@ void SteerSelection::Buy_ClickPrice() {
     if (Steer* tile = clicked_Steer) BuyWithCash(tile->NewCoins_required);
 }
 
-void SteerSelection::Buy_ClickVideo() { AskForVideo(); }
+void SteerSelection::Buy_ClickVideo() {
+    AskForVideo();
+}
 
 // The cash, the ownership and the steering wheel in use are stored together or not at all.
 void SteerSelection::BuyWithCash(int32_t price) {
@@ -121,7 +134,8 @@ void SteerSelection::BuyWithCash(int32_t price) {
         PlayerPrefs::Transaction purchase;
         Keys::CurrentCash.Set(balance - price);
         UnlockSteer();
-        if (!purchase.Commit()) Log::Error("SteerSelection: the purchase of steering wheel ", tile->id, " was not stored");
+        if (!purchase.Commit())
+            Log::Error("SteerSelection: the purchase of steering wheel ", tile->id, " was not stored");
     }
     if (UiManager* ui = UiManager::instance) ui->UpdateCashUI();
     tile->UpdateMyLockStatus();
@@ -142,7 +156,8 @@ void SteerSelection::OnVideoWatched() {
     Steer* tile = clicked_Steer;
     if (!tile) return;
     if (tile->IsOwned()) {
-        Log::Info("SteerSelection: steering wheel ", tile->id, " is owned already; the video counts for nothing");
+        Log::Info("SteerSelection: steering wheel ", tile->id,
+                  " is owned already; the video counts for nothing");
         return;
     }
     {
@@ -150,7 +165,8 @@ void SteerSelection::OnVideoWatched() {
         const int32_t watched = tile->videos_Watched() + 1;
         tile->SetVideos_Watched(watched);
         if (VideosReached(watched, tile->videos_required)) UnlockSteer();
-        if (!reward.Commit()) Log::Error("SteerSelection: the video towards steering wheel ", tile->id, " was not stored");
+        if (!reward.Commit())
+            Log::Error("SteerSelection: the video towards steering wheel ", tile->id, " was not stored");
     }
     tile->UpdateMyLockStatus();
 }

@@ -15,8 +15,9 @@ int32_t ReadStoredIndex(const Keys::IntKey& key, int32_t count, int32_t fallback
         if (const int32_t* number = std::get_if<int32_t>(&stored)) {
             value = *number;
         } else {
-            Log::Error("Garage: \"", key.name, "\" holds a ", std::holds_alternative<float>(stored) ? "float" : "text",
-                       ", not an index; using ", fallback);
+            Log::Error("Garage: \"", key.name, "\" holds a ",
+                       std::holds_alternative<float>(stored) ? "float" : "text", ", not an index; using ",
+                       fallback);
             return fallback;
         }
     }

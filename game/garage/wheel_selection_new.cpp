@@ -17,7 +17,9 @@ const CustomisationKind WheelSelectionNew::kKind{
     [](const Car& car) { return static_cast<int32_t>(car.wheels.size()); },
     [](Car& car, int index) { car.ApplyWheel(index); },
     [](const CarRecord& record, int32_t id) {
-        return id >= 0 && id < static_cast<int32_t>(record.wheelPrices.size()) ? record.wheelPrices[static_cast<size_t>(id)] : -1;
+        return id >= 0 && id < static_cast<int32_t>(record.wheelPrices.size())
+                   ? record.wheelPrices[static_cast<size_t>(id)]
+                   : -1;
     },
 };
 

@@ -11,8 +11,8 @@ namespace td {
 namespace {
 
 void Progression(ProgressionStatus status) {
-    Services::Analytics().LogProgressionEvent(status, AnalyticsController::CurrentLevelText(), AnalyticsNames::SubLevel,
-                                              AnalyticsNames::Score);
+    Services::Analytics().LogProgressionEvent(status, AnalyticsController::CurrentLevelText(),
+                                              AnalyticsNames::SubLevel, AnalyticsNames::Score);
 }
 
 void Design(std::string_view eventId, const std::string& name) {
@@ -22,15 +22,29 @@ void Design(std::string_view eventId, const std::string& name) {
 
 }  // namespace
 
-void AnalyticsController::Awake() { instance = this; }
+void AnalyticsController::Awake() {
+    instance = this;
+}
 
-void AnalyticsController::OnPlayAnalytics() { Progression(ProgressionStatus::Start); }
-void AnalyticsController::LevelCompleteAnalytics() { Progression(ProgressionStatus::Complete); }
-void AnalyticsController::LevelFailedAnalytics() { Progression(ProgressionStatus::Fail); }
-void AnalyticsController::SkipLevelCompleteAnalytics() { Progression(ProgressionStatus::Complete); }
-void AnalyticsController::OnSkipLevelAnalytics() { Progression(ProgressionStatus::Start); }
+void AnalyticsController::OnPlayAnalytics() {
+    Progression(ProgressionStatus::Start);
+}
+void AnalyticsController::LevelCompleteAnalytics() {
+    Progression(ProgressionStatus::Complete);
+}
+void AnalyticsController::LevelFailedAnalytics() {
+    Progression(ProgressionStatus::Fail);
+}
+void AnalyticsController::SkipLevelCompleteAnalytics() {
+    Progression(ProgressionStatus::Complete);
+}
+void AnalyticsController::OnSkipLevelAnalytics() {
+    Progression(ProgressionStatus::Start);
+}
 
-void AnalyticsController::OnVehicleUnlock(const std::string& name) { Design(AnalyticsNames::VehicleUnlock, name); }
+void AnalyticsController::OnVehicleUnlock(const std::string& name) {
+    Design(AnalyticsNames::VehicleUnlock, name);
+}
 void AnalyticsController::OnVehicleMetaUnlock(const std::string& name) {
     Design(AnalyticsNames::VehicleMetaUnlock, name);
 }
@@ -48,8 +62,9 @@ std::string AnalyticsController::CurrentLevelText() {
 }
 
 void AnalyticsController::SendCohort(const std::string& cohort) {
-    Services::Analytics().LogEvent(AnalyticsNames::Cohort,
-                                   Json::MakeObject({{std::string(AnalyticsNames::CohortParameter), Json(cohort)}}));
+    Services::Analytics().LogEvent(
+        AnalyticsNames::Cohort,
+        Json::MakeObject({{std::string(AnalyticsNames::CohortParameter), Json(cohort)}}));
 }
 
 void AnalyticsController::SetInstallationId(const std::string& token) {

@@ -149,7 +149,8 @@ float ExampleRemoteConfigABtests::ReadBackgroundIndex(std::string_view key) cons
 
 void ExampleRemoteConfigABtests::ApplyFetchedValues() {
     RemoteConfigService& service = Services::RemoteConfig();
-    Log::Info(Name, "Remote data loaded and ready (last fetch time ", DateTimeText(service.Info().fetchTime), ").");
+    Log::Info(Name, "Remote data loaded and ready (last fetch time ", DateTimeText(service.Info().fetchTime),
+              ").");
 
     UseNewWinScreen = service.GetBool(RemoteKeys::use_new_winscreen);
     NewGround = service.GetBool(RemoteKeys::use_new_background);
@@ -179,9 +180,13 @@ void ExampleRemoteConfigABtests::ApplyFetchedValues() {
     NotifyPublisherOverlay();
 }
 
-void ExampleRemoteConfigABtests::CohortName(const std::string& name) { AnalyticsController::SendCohort(name); }
+void ExampleRemoteConfigABtests::CohortName(const std::string& name) {
+    AnalyticsController::SendCohort(name);
+}
 
-float ExampleRemoteConfigABtests::ToSingle(double value) { return static_cast<float>(value); }
+float ExampleRemoteConfigABtests::ToSingle(double value) {
+    return static_cast<float>(value);
+}
 
 Sequence ExampleRemoteConfigABtests::LoadSceneGamePlay() {
     co_await Wait::Seconds(HubLoadDelaySeconds);
@@ -197,7 +202,8 @@ Sequence ExampleRemoteConfigABtests::ServiceTimeout() {
 }
 
 int32_t ExampleRemoteConfigABtests::LoadableHubIndex() {
-    const bool hubIndex = GamePlaySceneIndex == DefaultHubSceneIndex || GamePlaySceneIndex == AlternativeHubSceneIndex;
+    const bool hubIndex =
+        GamePlaySceneIndex == DefaultHubSceneIndex || GamePlaySceneIndex == AlternativeHubSceneIndex;
     if (hubIndex && SceneManager::IsRegistered(GamePlaySceneIndex)) return GamePlaySceneIndex;
     // Fallback: the usual hub scene, written back so every later hub load uses it too.
     Log::Error(Name, "GamePlaySceneIndex ", GamePlaySceneIndex, " is not a loadable hub scene; using ",

@@ -42,6 +42,8 @@ void ForceUpdate::OpenLink() {
     }
 }
 
-void ForceUpdate::OpenMediationDebugger() { Services::Ads().OpenMediationDebugger(); }
+void ForceUpdate::OpenMediationDebugger() {
+    Services::Ads().OpenMediationDebugger();
+}
 
 }  // namespace td

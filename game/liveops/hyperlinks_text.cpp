@@ -13,7 +13,8 @@ namespace {
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -39,7 +40,9 @@ void HyperlinksText::Awake() {
     if (!textMessage) textMessage = GetComponent<Text>();
 }
 
-void HyperlinksText::OnPointerClick(PointerEventData& eventData) { OpenLinkAt(eventData.position); }
+void HyperlinksText::OnPointerClick(PointerEventData& eventData) {
+    OpenLinkAt(eventData.position);
+}
 
 std::optional<std::string> HyperlinksText::AddressOf(const std::string& id) {
     if (StartsWithNoCase(id, "http://") || StartsWithNoCase(id, "https://")) return id;

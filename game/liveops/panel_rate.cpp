@@ -14,13 +14,17 @@ void SetActive(const Ref<GameObject>& object, bool value) {
 
 }  // namespace
 
-void PanelRate::OnEnable() { Open(); }
+void PanelRate::OnEnable() {
+    Open();
+}
 
 void PanelRate::Open() {
     if (Keys::RateKM.Get() == 0) SetActive(Parent, true);
 }
 
-void PanelRate::Close() { SetActive(Parent, false); }
+void PanelRate::Close() {
+    SetActive(Parent, false);
+}
 
 void PanelRate::Rate(int nbr) {
     NbrStars = nbr;
@@ -33,7 +37,9 @@ void PanelRate::Rate(int nbr) {
     }
 }
 
-void PanelRate::Rate2(int nbr) { StartSequence(Rate2Sequence(nbr)); }
+void PanelRate::Rate2(int nbr) {
+    StartSequence(Rate2Sequence(nbr));
+}
 
 Sequence PanelRate::Rate2Sequence(int nbr) {
     Rate(nbr);

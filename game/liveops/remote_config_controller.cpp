@@ -4,6 +4,8 @@
 
 namespace td {
 
-void RemoteConfigController::LoadRemoteSettings() { Log::Info("RemoteConfigController: LoadRemoteSettings***"); }
+void RemoteConfigController::LoadRemoteSettings() {
+    Log::Info("RemoteConfigController: LoadRemoteSettings***");
+}
 
 }  // namespace td

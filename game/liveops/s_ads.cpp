@@ -89,34 +89,51 @@ void GrantRewardVehicleClaimed() {
     }
 }
 
-void GrantRvAcceleration() { RVAcceleration::GrantBoost(); }
+void GrantRvAcceleration() {
+    RVAcceleration::GrantBoost();
+}
 void GrantCarSelection() {
-    if (CarSelection* cars = CarSelection::ins.get()) cars->OnVideoWatched();
-    else LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched");
+    if (CarSelection* cars = CarSelection::ins.get())
+        cars->OnVideoWatched();
+    else
+        LogAbsentTarget(RewardNames::car_newSelection_unlock, "CarSelection.OnVideoWatched");
 }
 void GrantColorSelection() {
-    if (ColorSelection* colors = ColorSelection::ins.get()) colors->OnVideoWatched();
-    else LogAbsentTarget(RewardNames::color_newSelection_unlock, "ColorSelection.OnVideoWatched");
+    if (ColorSelection* colors = ColorSelection::ins.get())
+        colors->OnVideoWatched();
+    else
+        LogAbsentTarget(RewardNames::color_newSelection_unlock, "ColorSelection.OnVideoWatched");
 }
 void GrantWheelSelection() {
-    if (WheelSelectionNew* wheels = WheelSelectionNew::ins.get()) wheels->OnVideoWatched();
-    else LogAbsentTarget(RewardNames::wheel_newSelection_unlock, "WheelSelectionNew.OnVideoWatched");
+    if (WheelSelectionNew* wheels = WheelSelectionNew::ins.get())
+        wheels->OnVideoWatched();
+    else
+        LogAbsentTarget(RewardNames::wheel_newSelection_unlock, "WheelSelectionNew.OnVideoWatched");
 }
 void GrantSpoilerSelection() {
-    if (SpoilerSelection* spoilers = SpoilerSelection::ins.get()) spoilers->OnVideoWatched();
-    else LogAbsentTarget(RewardNames::spoiler_newSelection_unlock, "SpoilerSelection.OnVideoWatched");
+    if (SpoilerSelection* spoilers = SpoilerSelection::ins.get())
+        spoilers->OnVideoWatched();
+    else
+        LogAbsentTarget(RewardNames::spoiler_newSelection_unlock, "SpoilerSelection.OnVideoWatched");
 }
 void GrantSteerSelection() {
-    if (SteerSelection* steers = SteerSelection::ins.get()) steers->OnVideoWatched();
-    else LogAbsentTarget(RewardNames::steer_newSelection_unlock, "SteerSelection.OnVideoWatched");
+    if (SteerSelection* steers = SteerSelection::ins.get())
+        steers->OnVideoWatched();
+    else
+        LogAbsentTarget(RewardNames::steer_newSelection_unlock, "SteerSelection.OnVideoWatched");
 }
 void GrantShopVehicle() {
-    if (VehicleSelection* shop = VehicleSelection::vehicleSelection) shop->OnAddComplete();
-    else LogAbsentTarget(RewardNames::shop_vehicle_unlock, "VehicleSelection.OnAddComplete");
+    if (VehicleSelection* shop = VehicleSelection::vehicleSelection)
+        shop->OnAddComplete();
+    else
+        LogAbsentTarget(RewardNames::shop_vehicle_unlock, "VehicleSelection.OnAddComplete");
 }
 void GrantShopCustomization() {
-    if (VehicleSelection* shop = VehicleSelection::vehicleSelection) shop->OnAddCompleteSingle();
-    else LogAbsentTarget(RewardNames::shop_vehicle_cutomization_unlock, "VehicleSelection.OnAddCompleteSingle");
+    if (VehicleSelection* shop = VehicleSelection::vehicleSelection)
+        shop->OnAddCompleteSingle();
+    else
+        LogAbsentTarget(RewardNames::shop_vehicle_cutomization_unlock,
+                        "VehicleSelection.OnAddCompleteSingle");
 }
 
 // --- the dispatch table: one pay-out per reward name ---
@@ -183,7 +200,9 @@ void S_Ads::Awake() {
     Destroy(gameObject());
 }
 
-bool S_Ads::is_RewardedVideoAvalaible() const { return Services::Ads().IsRewardedVideoReady(); }
+bool S_Ads::is_RewardedVideoAvalaible() const {
+    return Services::Ads().IsRewardedVideoReady();
+}
 
 void S_Ads::ShowRewardedVideo(const std::string& name) {
     rewardName = name;
@@ -232,6 +251,8 @@ void S_Ads::GoToNextLevel(bool /*status*/) {
     }
 }
 
-bool S_Ads::IsKnownReward(std::string_view name) { return FindRoute(name) != nullptr; }
+bool S_Ads::IsKnownReward(std::string_view name) {
+    return FindRoute(name) != nullptr;
+}
 
 }  // namespace td

@@ -13,7 +13,9 @@ bool IsQaDevice() {
     return tracker && tracker->is_QA;
 }
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -87,8 +89,8 @@ Sequence VeltroFCM::RequestToken() {
 
     while (!request->IsDone()) co_await Wait::EndOfFrame();
     if (!request->Succeeded() || request->Token().empty()) {
-        Log::Error("VeltroFCM: the token request failed (", request->Error().empty() ? "no token" : request->Error(),
-                   "); nothing is published");
+        Log::Error("VeltroFCM: the token request failed (",
+                   request->Error().empty() ? "no token" : request->Error(), "); nothing is published");
         co_return;
     }
     fcm_token = request->Token();
@@ -102,6 +104,8 @@ void VeltroFCM::Publish() {
     published_ = fcm_token;
 }
 
-bool VeltroFCM::MayUseClipboard() const { return Application::isDevelopmentBuild() || IsQaDevice(); }
+bool VeltroFCM::MayUseClipboard() const {
+    return Application::isDevelopmentBuild() || IsQaDevice();
+}
 
 }  // namespace td

@@ -13,16 +13,22 @@
 
 namespace td {
 
-void VipManager::Awake() { Instance = this; }
+void VipManager::Awake() {
+    Instance = this;
+}
 
-void VipManager::Start() { StartSequence(InitAfterDelay()); }
+void VipManager::Start() {
+    StartSequence(InitAfterDelay());
+}
 
 Sequence VipManager::InitAfterDelay() {
     co_await Wait::Seconds(CheckDelaySeconds);
     Init();
 }
 
-void VipManager::Init() { Check_Daily_VIP_Reward(); }
+void VipManager::Init() {
+    Check_Daily_VIP_Reward();
+}
 
 void VipManager::Check_Daily_VIP_Reward() {
     const LocalDateTime now = LocalTime::Now();

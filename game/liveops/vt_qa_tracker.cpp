@@ -41,6 +41,8 @@ void VT_QATracker::StartPushMessaging() {
     }
 }
 
-std::string VT_QATracker::GetAndroidAdvertiserId() { return Services::AdvertisingId().GetAdvertisingId(); }
+std::string VT_QATracker::GetAndroidAdvertiserId() {
+    return Services::AdvertisingId().GetAdvertisingId();
+}
 
 }  // namespace td

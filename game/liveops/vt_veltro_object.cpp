@@ -15,7 +15,9 @@ namespace {
 constexpr const char* OpenClip = "Bubble_Open";
 constexpr const char* CloseClip = "Bubble_Close";
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 // The state of one probe request, shared with its callback.
 struct ProbeRequest {
@@ -66,7 +68,8 @@ void VT_VeltroObject::Init(bool _forceInternetRC, bool _forceUpdateRC, const std
     Log::Info("VT_ForceUpdate ", TrueFalse(forceUpdateValue));
     Log::Info("VT_ForceInternet ", TrueFalse(forceInternetValue));
 
-    if (VarsManager* vars = _forceUpdate ? _forceUpdate->GetComponent<VarsManager>() : nullptr; vars && vars->btn1) {
+    if (VarsManager* vars = _forceUpdate ? _forceUpdate->GetComponent<VarsManager>() : nullptr;
+        vars && vars->btn1) {
         vars->btn1->onClick.RemoveAllListeners();
         vars->btn1->onClick.ClearPersistent();
         vars->btn1->onClick.Bind(this, "OpenStorePage", &VT_VeltroObject::OpenStorePage);
@@ -91,8 +94,9 @@ void VT_VeltroObject::End_Of_Level_Logic() {
 void VT_VeltroObject::Check_Force_Update(const std::string& remote_version) {
     const std::string installed = Application::version();
     if (!ParseVersion(installed) || !ParseVersion(remote_version)) {
-        Log::Error("VT_Version: cannot compare the installed version \"", installed, "\" with the required \"",
-                   remote_version, "\": not dot-separated whole numbers; no update panel");
+        Log::Error("VT_Version: cannot compare the installed version \"", installed,
+                   "\" with the required \"", remote_version,
+                   "\": not dot-separated whole numbers; no update panel");
         return;
     }
     const int result = CompareVersions(installed, remote_version);
@@ -184,12 +188,14 @@ Sequence VT_VeltroObject::Probe() {
 Sequence VT_VeltroObject::IsInternetConnected(int attempt) {
     auto request = std::make_shared<ProbeRequest>();
     const auto timeout = std::chrono::milliseconds(static_cast<int>(probeTimeoutSeconds * 1000.f));
-    const WebService::RequestId id = Services::Web().Get(probeAddress, timeout, [request](const WebResponse& r) {
-        request->done = true;
-        request->succeeded = r.succeeded;
-    });
+    const WebService::RequestId id =
+        Services::Web().Get(probeAddress, timeout, [request](const WebResponse& r) {
+            request->done = true;
+            request->succeeded = r.succeeded;
+        });
     struct CancelIfPending {
-        CancelIfPending(std::shared_ptr<ProbeRequest> r, WebService::RequestId i) : request(std::move(r)), id(i) {}
+        CancelIfPending(std::shared_ptr<ProbeRequest> r, WebService::RequestId i)
+            : request(std::move(r)), id(i) {}
         CancelIfPending(const CancelIfPending&) = delete;
         CancelIfPending& operator=(const CancelIfPending&) = delete;
         ~CancelIfPending() {

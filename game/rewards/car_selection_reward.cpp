@@ -7,7 +7,9 @@ namespace td {
 
 namespace {
 
-int Held(const Ref<Transform>& tab) { return tab ? tab->childCount() : 0; }
+int Held(const Ref<Transform>& tab) {
+    return tab ? tab->childCount() : 0;
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ void CarSelectionReward::LayOut(Transform* tab) const {
     const int n = tab->childCount();
     for (int i = 0; i < n; ++i) {
         if (RectTransform* place = tab->GetChild(i)->gameObject()->rectTransform()) {
-            place->anchoredPosition = {(static_cast<float>(i) - static_cast<float>(kPlaces - 1) / 2.f) * placeWidth, 0.f};
+            place->anchoredPosition = {
+                (static_cast<float>(i) - static_cast<float>(kPlaces - 1) / 2.f) * placeWidth, 0.f};
         }
     }
 }

@@ -12,6 +12,8 @@ Vector3 InsideUnitSphere() {
     }
 }
 
-int Range(int min, int max) { return Random::Range(min, max); }
+int Range(int min, int max) {
+    return Random::Range(min, max);
+}
 
 }  // namespace td::CoinBurstRandom

@@ -8,7 +8,9 @@
 
 namespace td {
 
-void coinsAnimation::Start() { instance = this; }
+void coinsAnimation::Start() {
+    instance = this;
+}
 
 void coinsAnimation::AnimateCoins() {
     std::erase_if(coinObj, [](const Ref<GameObject>& icon) { return !icon; });
@@ -16,7 +18,8 @@ void coinsAnimation::AnimateCoins() {
 }
 
 int coinsAnimation::FlyingCount() const {
-    return static_cast<int>(std::count_if(coinObj.begin(), coinObj.end(), [](const Ref<GameObject>& icon) { return bool(icon); }));
+    return static_cast<int>(std::count_if(coinObj.begin(), coinObj.end(),
+                                          [](const Ref<GameObject>& icon) { return bool(icon); }));
 }
 
 Sequence coinsAnimation::Burst() {

@@ -9,18 +9,24 @@ namespace td {
 
 namespace {
 
-Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
+Vector2 Flat(Vector3 v) {
+    return {v.x, v.y};
+}
 
 Vector2 StepTowards(Vector2 from, Vector2 to, float step) {
     const Vector3 next = Vector3::MoveTowards({from.x, from.y, 0.f}, {to.x, to.y, 0.f}, step);
     return {next.x, next.y};
 }
 
-bool SameHeight(float a, float b) { return std::trunc(a) == std::trunc(b); }
+bool SameHeight(float a, float b) {
+    return std::trunc(a) == std::trunc(b);
+}
 
 }  // namespace
 
-void Coins_animationScript::Start() { StartSequence(Fly()); }
+void Coins_animationScript::Start() {
+    StartSequence(Fly());
+}
 
 Sequence Coins_animationScript::Fly() {
     RectTransform* icon = gameObject()->rectTransform();
@@ -42,7 +48,8 @@ Sequence Coins_animationScript::Fly() {
         Destroy(gameObject());
         co_return;
     }
-    const Vector2 gather = firstTarget->anchoredPosition + Flat(CoinBurstRandom::InsideUnitSphere() * kGatherSpread);
+    const Vector2 gather =
+        firstTarget->anchoredPosition + Flat(CoinBurstRandom::InsideUnitSphere() * kGatherSpread);
     while (!SameHeight(icon->anchoredPosition.y, gather.y)) {
         const float step = 2.f * static_cast<float>(CoinBurstRandom::Range(50, 100));
         icon->anchoredPosition = StepTowards(icon->anchoredPosition, gather, step);
@@ -56,7 +63,8 @@ Sequence Coins_animationScript::Fly() {
         Destroy(gameObject());
         co_return;
     }
-    const Vector2 swirl = target2->anchoredPosition + Flat(CoinBurstRandom::InsideUnitSphere() * kSwirlSpread);
+    const Vector2 swirl =
+        target2->anchoredPosition + Flat(CoinBurstRandom::InsideUnitSphere() * kSwirlSpread);
     while (!SameHeight(icon->anchoredPosition.y, swirl.y)) {
         icon->anchoredPosition = StepTowards(icon->anchoredPosition, swirl, kSwirlStep);
         co_await Wait::FixedStep();
@@ -67,7 +75,8 @@ Sequence Coins_animationScript::Fly() {
     for (;;) {
         Transform* destination = target;
         if (!destination || SameHeight(transform()->position().y, destination->position().y)) break;
-        transform()->SetPosition(Vector3::MoveTowards(transform()->position(), destination->position(), kArriveStep));
+        transform()->SetPosition(
+            Vector3::MoveTowards(transform()->position(), destination->position(), kArriveStep));
         co_await Wait::FixedStep();
     }
     Destroy(gameObject());

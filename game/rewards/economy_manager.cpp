@@ -25,15 +25,21 @@ void EconomyManager::OnEnable() {
     if (!instance) instance = this;
 }
 
-int EconomyManager::GetCurrentCash() { return Keys::CurrentCash.Get(); }
+int EconomyManager::GetCurrentCash() {
+    return Keys::CurrentCash.Get();
+}
 
 void EconomyManager::DeductCurrentCash(int cashToDeduct) {
     // Unchecked by design (callers test affordability); only kept inside the stored int range.
     const long long balance = static_cast<long long>(Keys::CurrentCash.Get()) - cashToDeduct;
-    Keys::CurrentCash.Set(static_cast<int>(balance < INT_MIN ? INT_MIN : balance > INT_MAX ? INT_MAX : balance));
+    Keys::CurrentCash.Set(static_cast<int>(balance < INT_MIN   ? INT_MIN
+                                           : balance > INT_MAX ? INT_MAX
+                                                               : balance));
 }
 
-void EconomyManager::ResetCash() { cashToAdd = static_cast<float>(kBasePayout); }
+void EconomyManager::ResetCash() {
+    cashToAdd = static_cast<float>(kBasePayout);
+}
 
 void EconomyManager::UpdateCashForBonusLevel() {
     const GameManager* game = GameManager::instance.get();

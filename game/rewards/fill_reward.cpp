@@ -29,7 +29,9 @@ int32_t Wrap(int64_t position, int64_t count) {
     return static_cast<int32_t>(((position % count) + count) % count);
 }
 
-std::string PercentText(float percent) { return std::to_string(std::lround(percent)) + "%"; }
+std::string PercentText(float percent) {
+    return std::to_string(std::lround(percent)) + "%";
+}
 
 void SetPicture(Image* image, const SpriteHandle& sprite) {
     if (!image) return;
@@ -51,8 +53,12 @@ void GoToNextLevel() {
 // ---------------------------------------------------------------------------------------------
 // Stored state
 
-int32_t FillReward::carIndex() { return Keys::RawardCarIndex.Get(); }
-void FillReward::setCarIndex(int32_t value) { Keys::RawardCarIndex.Set(value); }
+int32_t FillReward::carIndex() {
+    return Keys::RawardCarIndex.Get();
+}
+void FillReward::setCarIndex(int32_t value) {
+    Keys::RawardCarIndex.Set(value);
+}
 
 float FillReward::StoredProgress() {
     const float stored = Keys::ProgressImage.Get();
@@ -154,10 +160,13 @@ void FillReward::ShowProgressText(float percent) {
 void FillReward::ShowProgressFrame(bool value) {
     if (!rewardImage) return;
     Transform* picture = rewardImage->transform();
-    for (int i = 0; i < 2 && i < picture->childCount(); ++i) picture->GetChild(i)->gameObject()->SetActive(value);
+    for (int i = 0; i < 2 && i < picture->childCount(); ++i)
+        picture->GetChild(i)->gameObject()->SetActive(value);
 }
 
-void FillReward::HidePanel() { gameObject()->SetActive(false); }
+void FillReward::HidePanel() {
+    gameObject()->SetActive(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Claiming

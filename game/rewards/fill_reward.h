@@ -52,8 +52,8 @@ public:
     static constexpr float kOpenFillTime = 1.f;
     static constexpr float kExtraFillTime = 1.5f;
     static constexpr float kExtraTextTime = 1.f;
-    static constexpr float kExtraHold = 3.f;      // scaled seconds before the next level
-    static constexpr float kCelebration = 2.f;    // scaled seconds of glow and confetti
+    static constexpr float kExtraHold = 3.f;    // scaled seconds before the next level
+    static constexpr float kCelebration = 2.f;  // scaled seconds of glow and confetti
 
     static inline Ref<FillReward> ins;
 

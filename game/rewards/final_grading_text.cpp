@@ -33,7 +33,8 @@ void FinalGradingText::SetTextBasedOnLives() {
     const int count = static_cast<int>(pool.size());
     int index = randomIndex ? randomIndex(count) : GradingRandomIndex(count);
     if (index < 0 || index >= count) {
-        Log::Error("FinalGradingText: random index ", index, " outside the pool of ", count, "; first line used");
+        Log::Error("FinalGradingText: random index ", index, " outside the pool of ", count,
+                   "; first line used");
         index = 0;
     }
     text->text = pool[index];

@@ -71,7 +71,8 @@ void GameResource::IncrementCounter() {
     if (label && !Tween::IsTweening(label->gameObject())) {
         for (TweenAnimation* pulse : label->gameObject()->GetComponents<TweenAnimation>()) pulse->Restart();
         if (RectTransform* icon = manager->coinIcon) {
-            for (TweenAnimation* pulse : icon->gameObject()->GetComponents<TweenAnimation>()) pulse->Restart();
+            for (TweenAnimation* pulse : icon->gameObject()->GetComponents<TweenAnimation>())
+                pulse->Restart();
         }
     }
     manager->coinCounter += value;

@@ -4,8 +4,12 @@
 
 namespace td {
 
-float GradingRandomValue() { return Random::Value(); }
+float GradingRandomValue() {
+    return Random::Value();
+}
 
-int GradingRandomIndex(int count) { return count <= 1 ? 0 : Random::Range(0, count); }
+int GradingRandomIndex(int count) {
+    return count <= 1 ? 0 : Random::Range(0, count);
+}
 
 }  // namespace td

@@ -11,8 +11,8 @@ void GradingText::Awake() {
     _listSuccessTextArrays = {{}, _textSuccess3, _textSuccess2, _textSuccess};
 }
 
-void GradingText::DisplayMessage(std::string pMessage, GradingTextColor pColor, GradingTextAnimation pAnimation,
-                                 GradingTextFont pFont) {
+void GradingText::DisplayMessage(std::string pMessage, GradingTextColor pColor,
+                                 GradingTextAnimation pAnimation, GradingTextFont pFont) {
     GradingTextController* control = _gradingControl.get();
     if (!control) {
         Log::Error("GradingText: no GradingTextController; \"", pMessage, "\" not shown");
@@ -22,8 +22,8 @@ void GradingText::DisplayMessage(std::string pMessage, GradingTextColor pColor, 
 }
 
 void GradingText::DisplaySuccessMessage(std::string pMessage) {
-    DisplayMessage(std::move(pMessage), GradingTextColor::Vertical_Golden, GradingTextAnimation::BouncyPopUp_Up,
-                   GradingTextFont::Default);
+    DisplayMessage(std::move(pMessage), GradingTextColor::Vertical_Golden,
+                   GradingTextAnimation::BouncyPopUp_Up, GradingTextFont::Default);
 }
 
 void GradingText::DisplayFailMessage(std::string pMessage) {

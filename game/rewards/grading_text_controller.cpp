@@ -71,7 +71,8 @@ void GradingTextController::DisplayText(GradingTextInfo pTextInfo) {
         if (copy) copy->SetActive(false);
     }
     if (!copy) {
-        Log::Error("GradingTextController: the template could not be copied; \"", pTextInfo.Text, "\" not shown");
+        Log::Error("GradingTextController: the template could not be copied; \"", pTextInfo.Text,
+                   "\" not shown");
         return;
     }
     Text* text = copy->GetComponent<Text>();
@@ -81,7 +82,8 @@ void GradingTextController::DisplayText(GradingTextInfo pTextInfo) {
     if (text) {
         if (FontHandle font = FontOf(pTextInfo.Font)) text->font = std::move(font);
         text->text = pTextInfo.Text;
-        if (TextGradientPresetHandle preset = PresetOf(pTextInfo.Color)) text->colorGradientPreset = std::move(preset);
+        if (TextGradientPresetHandle preset = PresetOf(pTextInfo.Color))
+            text->colorGradientPreset = std::move(preset);
     }
 
     copy->SetActive(true);

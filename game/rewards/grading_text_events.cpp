@@ -35,7 +35,8 @@ void GradingTextEvents::CallFriendCollected() {
     ++_friendsCombo;
     if (GradingText* grading = _gradingText.get()) {
         grading->DisplayMessage("+" + std::to_string(_friendsCombo), GradingText::GradingTextColor::White,
-                                GradingText::GradingTextAnimation::SlideUp_Fast, GradingText::GradingTextFont::Outlined);
+                                GradingText::GradingTextAnimation::SlideUp_Fast,
+                                GradingText::GradingTextFont::Outlined);
     } else {
         Log::Error("GradingTextEvents: no GradingText; chain count not shown");
     }

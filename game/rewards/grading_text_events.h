@@ -18,7 +18,7 @@ using GrandingEvents = Event<>;
 class GradingTextEvents : public Behaviour {
 public:
     Ref<GradingText> _gradingText;
-    int _friendsCombo = 0;     // the current chain length
+    int _friendsCombo = 0;         // the current chain length
     SequenceHandle _coResetCombo;  // the running chain reset, empty when none
 
     // Raised after each combo praise.

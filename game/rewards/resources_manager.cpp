@@ -47,7 +47,9 @@ void ResourcesManager::ExecutePickup(GameResource* resource, GameObject* iconTem
     Destroy(icon, animationDuration);
 }
 
-void ResourcesManager::AddBonusCoins() { Keys::CurrentCash.Set(Keys::CurrentCash.Get() + coinCounter); }
+void ResourcesManager::AddBonusCoins() {
+    Keys::CurrentCash.Set(Keys::CurrentCash.Get() + coinCounter);
+}
 
 void ResourcesManager::SetActiveCarIndex(int index) {
     activatedCarIndex = index;
@@ -59,6 +61,8 @@ void ResourcesManager::SetActiveCarIndex(int index) {
     player = play->playerCars[static_cast<size_t>(index)];
 }
 
-AudioSource* ResourcesManager::pickupSound() const { return GetComponent<AudioSource>(); }
+AudioSource* ResourcesManager::pickupSound() const {
+    return GetComponent<AudioSource>();
+}
 
 }  // namespace td

@@ -8,8 +8,8 @@
 // earlier one). Without a camera it logs "No Camera Found!" and disables itself.
 #include <cstdint>
 
-#include "platform/engine.h"
 #include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 

@@ -38,10 +38,16 @@ float StoredProgress() {
 
 }  // namespace
 
-int32_t RewardScreen::carIndex() { return Keys::RawardedCar.Get(); }
-void RewardScreen::setCarIndex(int32_t value) { Keys::RawardedCar.Set(value); }
+int32_t RewardScreen::carIndex() {
+    return Keys::RawardedCar.Get();
+}
+void RewardScreen::setCarIndex(int32_t value) {
+    Keys::RawardedCar.Set(value);
+}
 
-float RewardScreen::CalculatePercentage(float value, float target) { return value / target * 100.f; }
+float RewardScreen::CalculatePercentage(float value, float target) {
+    return value / target * 100.f;
+}
 
 void RewardScreen::Awake() {
     if (!instance) instance = this;
@@ -87,7 +93,9 @@ void RewardScreen::OnEnable() {
     StartSequence(Fill(target));
 }
 
-void RewardScreen::OnDisable() { SetActive(levelUpInnerPanel, false); }
+void RewardScreen::OnDisable() {
+    SetActive(levelUpInnerPanel, false);
+}
 
 void RewardScreen::SetPictures(int32_t index) {
     SetSprite(fill_bg, bg_sprites, index);
@@ -148,7 +156,8 @@ void RewardScreen::Decide(bool claim) {
         }
     }
     PlayerPrefs::Save();
-    if (claim && hasCar) Log::Info("RewardScreen: level-up reward car ", rewardCars[static_cast<size_t>(index)], " claimed");
+    if (claim && hasCar)
+        Log::Info("RewardScreen: level-up reward car ", rewardCars[static_cast<size_t>(index)], " claimed");
     revealed_.reset();
 }
 

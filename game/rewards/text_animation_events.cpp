@@ -2,6 +2,8 @@
 
 namespace td {
 
-void TextAnimationEvents::Destroy() { td::Destroy(gameObject()); }
+void TextAnimationEvents::Destroy() {
+    td::Destroy(gameObject());
+}
 
 }  // namespace td

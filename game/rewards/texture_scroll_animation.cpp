@@ -2,7 +2,9 @@
 
 namespace td {
 
-void animation::Start() { rend = GetComponent<Renderer>(); }
+void animation::Start() {
+    rend = GetComponent<Renderer>();
+}
 
 void animation::Update() {
     Renderer* renderer = rend;

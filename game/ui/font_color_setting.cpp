@@ -17,7 +17,8 @@ void FontColorSetting::ChangeColor() {
     }
     Scrollbar* bar = GetComponent<Scrollbar>();
     if (!bar) return;
-    if (const Ref<Text>& picked = gearText[static_cast<size_t>(LabelFor(bar->value()))]) picked->color = Picked;
+    if (const Ref<Text>& picked = gearText[static_cast<size_t>(LabelFor(bar->value()))])
+        picked->color = Picked;
 
     const GamePlay* play = GamePlay::instance.get();
     const bool driving = play && play->firstTimeClicked;

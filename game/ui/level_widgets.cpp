@@ -23,7 +23,8 @@ void LevelBanner::Update() {
     shown_ = true;
     if (Text* t = title.get()) t->text = "LEVEL " + std::to_string(Keys::MainLevelNo.Get() + 1);
     const GamePlay* play = GamePlay::instance.get();
-    if (Text* s = subtitle.get()) s->text = play && play->isBonusLevel ? "BONUS LEVEL: GRAB THE COINS!" : "REACH THE FINISH!";
+    if (Text* s = subtitle.get())
+        s->text = play && play->isBonusLevel ? "BONUS LEVEL: GRAB THE COINS!" : "REACH THE FINISH!";
     b->SetActive(true);
     Transform* t = b->transform();
     Tween::Kill(t);

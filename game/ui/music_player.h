@@ -13,9 +13,9 @@ class MusicPlayer : public Behaviour {
 public:
     Ref<AudioSource> source;  // looping; the sound manager's music source
     AudioClipRef menuLoop, driveLoop;
-    float volume = 0.4f;         // the music's level in the mix
-    float fadeSeconds = 0.6f;    // out, then in, on a change of loop
-    float endScreenLevel = 0.5f; // under the end-of-level screen's fanfare and payout
+    float volume = 0.4f;          // the music's level in the mix
+    float fadeSeconds = 0.6f;     // out, then in, on a change of loop
+    float endScreenLevel = 0.5f;  // under the end-of-level screen's fanfare and payout
 
     void Update() override;
     // The loop the game's state asks for now (null while the music is switched off).

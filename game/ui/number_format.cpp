@@ -7,7 +7,9 @@
 
 namespace td {
 
-std::string FormatN0(long long value) { return FormatThousands(value); }
+std::string FormatN0(long long value) {
+    return FormatThousands(value);
+}
 
 std::string FormatN0(double value) {
     if (std::isnan(value)) return "0";  // nothing sensible to show: a neutral zero

@@ -7,7 +7,9 @@
 namespace td {
 
 std::string FormatN0(long long value);
-inline std::string FormatN0(int value) { return FormatN0(static_cast<long long>(value)); }
+inline std::string FormatN0(int value) {
+    return FormatN0(static_cast<long long>(value));
+}
 // A fractional amount (the payout count-up) is rounded to the nearest whole number, halves away
 // from zero, as the number format does. Not-a-number shows as "0"; values beyond the 64-bit range
 // show the nearest end of it.

@@ -5,10 +5,13 @@
 
 namespace td {
 
-void SafeArea::Awake() { FitOwn(); }
+void SafeArea::Awake() {
+    FitOwn();
+}
 
 void SafeArea::Update() {
-    if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_ || Screen::safeArea() != fittedArea_) {
+    if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_ ||
+        Screen::safeArea() != fittedArea_) {
         FitOwn();
     }
 }

@@ -12,10 +12,13 @@ void SaveFailureNotice::Awake() {
     });
 }
 
-void SaveFailureNotice::OnDestroy() { PlayerPrefs::SetWriteFailureListener(nullptr); }
+void SaveFailureNotice::OnDestroy() {
+    PlayerPrefs::SetWriteFailureListener(nullptr);
+}
 
 void SaveFailureNotice::Show() {
-    Log::Error("SaveFailureNotice: the store refused a write; the player is told progress is not being saved");
+    Log::Error(
+        "SaveFailureNotice: the store refused a write; the player is told progress is not being saved");
     if (!notice) return;
     notice->SetActive(true);
     if (gameObject()->activeInHierarchy()) StartSequence(HideLater(showSeconds));

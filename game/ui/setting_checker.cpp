@@ -6,7 +6,9 @@
 
 namespace td {
 
-void SettingChecker::Start() { Apply(); }
+void SettingChecker::Start() {
+    Apply();
+}
 
 void SettingChecker::Apply() {
     const int32_t stored = Keys::CanPlaySound.Get();

@@ -118,7 +118,9 @@ void SoundManager::CheckSound() {
     }
 }
 
-void SoundManager::CheckHaptic() { canHaptic = Keys::CanHaptic.Get() == 0; }
+void SoundManager::CheckHaptic() {
+    canHaptic = Keys::CanHaptic.Get() == 0;
+}
 
 void SoundManager::MuteSounds(bool status) {
     if (AudioSource* music = musicSource.get()) music->mute = status;

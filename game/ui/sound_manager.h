@@ -51,7 +51,7 @@ public:
 
     bool canPlaySound = true;
     bool canHaptic = true;
-    float pi = 1.f;      // pitch of the next payout tick, before its step
+    float pi = 1.f;         // pitch of the next payout tick, before its step
     Ref<GameObject> sound;  // the most recent payout-tick object
 
     // The volume of a payout tick and the pitch step of each tick.

@@ -22,12 +22,15 @@ void TabButtonScript::Start() {
 }
 
 void TabButtonScript::TabClickWithSound() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayGameSound(SoundManager::NameOfSounds::click);
+    if (SoundManager* sound = SoundManager::instance.get())
+        sound->PlayGameSound(SoundManager::NameOfSounds::click);
     ZK_HapticFeedBack::Generate(HapticTypes::LightImpact);
     SwitchTab();
 }
 
-void TabButtonScript::TabClickWithOutSound() { SwitchTab(); }
+void TabButtonScript::TabClickWithOutSound() {
+    SwitchTab();
+}
 
 void TabButtonScript::SwitchTab() {
     for (const Ref<GameObject>& other : otherTabHighters) {

@@ -4,9 +4,13 @@
 
 namespace td {
 
-void TabSwipe::OnEnable() { currentStep = 0; }
+void TabSwipe::OnEnable() {
+    currentStep = 0;
+}
 
-void TabSwipe::OnEndDrag(PointerEventData& eventData) { Swipe(eventData.pressPosition, eventData.position); }
+void TabSwipe::OnEndDrag(PointerEventData& eventData) {
+    Swipe(eventData.pressPosition, eventData.position);
+}
 
 void TabSwipe::Swipe(Vector2 press, Vector2 release) {
     const Vector2 drag = (release - press).normalized();
@@ -28,7 +32,8 @@ void TabSwipe::Update() {
     if (draggedDir != DraggedDirection::Right && draggedDir != DraggedDirection::Left) return;
     if (!scrollbar || sliderSteps.empty()) return;
     const int step = Mathf::Clamp(currentStep, 0, LastStep);
-    const float target = sliderSteps[static_cast<size_t>(std::min<int>(step, static_cast<int>(sliderSteps.size()) - 1))];
+    const float target =
+        sliderSteps[static_cast<size_t>(std::min<int>(step, static_cast<int>(sliderSteps.size()) - 1))];
     scrollbar->SetValue(Mathf::Lerp(scrollbar->value(), target, Time::deltaTime() * speed));
 }
 

@@ -31,14 +31,14 @@ namespace {
 
 using Sounds = SoundManager::NameOfSounds;
 
-constexpr float kEndScreenSettle = 0.5f;    // after the end screen opens
-constexpr float kRemoteConfigWait = 1.f;    // once, when the remote values are not ready
-constexpr float kLoadingOverlayHold = 0.5f; // after the level scene is in
-constexpr float kPayoutLead = 0.5f;         // before the count-up starts
-constexpr float kPayoutDuration = 1.f;      // the count-up itself
-constexpr float kPayoutTail = 0.5f;         // after the count-up, before routing on
+constexpr float kEndScreenSettle = 0.5f;     // after the end screen opens
+constexpr float kRemoteConfigWait = 1.f;     // once, when the remote values are not ready
+constexpr float kLoadingOverlayHold = 0.5f;  // after the level scene is in
+constexpr float kPayoutLead = 0.5f;          // before the count-up starts
+constexpr float kPayoutDuration = 1.f;       // the count-up itself
+constexpr float kPayoutTail = 0.5f;          // after the count-up, before routing on
 constexpr float kNoVideoNoticeLife = 2.f;
-constexpr float kLoadProgressDone = 0.9f;   // an asynchronous load reports 0.9 before the swap
+constexpr float kLoadProgressDone = 0.9f;  // an asynchronous load reports 0.9 before the swap
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
@@ -194,7 +194,9 @@ void UiManager::UpdateCashUI() {
     SetText(btnTxt_3x, "+" + std::to_string(3LL * cashToAdd));
 }
 
-void UiManager::UpdateCashUIBuyingTurbo() { SetText(mainCashText, FormatN0(Keys::CurrentCash.Get())); }
+void UiManager::UpdateCashUIBuyingTurbo() {
+    SetText(mainCashText, FormatN0(Keys::CurrentCash.Get()));
+}
 
 void UiManager::EnableCashCounterText(bool value) {
     if (!mainCashText) return;
@@ -204,7 +206,9 @@ void UiManager::EnableCashCounterText(bool value) {
 // ---------------------------------------------------------------------------------------------
 // End of level
 
-void UiManager::LevelComplete(float delay, bool levelBool) { StartSequence(LevelCompleteDelay(delay, levelBool)); }
+void UiManager::LevelComplete(float delay, bool levelBool) {
+    StartSequence(LevelCompleteDelay(delay, levelBool));
+}
 
 GameObject* UiManager::LevelCompleteChild(const char* childName) const {
     if (!ui_LevelComplete) return nullptr;
@@ -256,7 +260,8 @@ Sequence UiManager::LevelCompleteDelay(float delay, bool levelBool) {
         SetChildActive(IsHardLevelTurn() ? "HardLevelPanel" : "CompleteDialogue", true);
         if (_extraSettings && _extraSettings->LevelCompleteGrading) {
             if (ui_FinalGrading) {
-                if (auto* grading = ui_FinalGrading->GetComponent<FinalGradingText>()) grading->SetTextBasedOnLives();
+                if (auto* grading = ui_FinalGrading->GetComponent<FinalGradingText>())
+                    grading->SetTextBasedOnLives();
             }
             SetActive(ui_FinalGrading, true);
         } else {
@@ -310,7 +315,7 @@ Sequence UiManager::WaitBeforeClearScreen(int noOfCoins, float duration) {
     const int start = Keys::CurrentCash.Get();
     const int target = ClampToInt(start + amount);
     Keys::CurrentCash.Set(target);  // credited before any animation: leaving now loses nothing
-    PlayerPrefs::Save();             // and a power cut neither
+    PlayerPrefs::Save();            // and a power cut neither
 
     co_await Wait::Seconds(kPayoutLead);
 
@@ -401,7 +406,9 @@ int UiManager::HubSceneIndex() {
     return ExampleRemoteConfigABtests::DefaultHubSceneIndex;
 }
 
-void UiManager::LoadHubScene() { SceneManager::LoadSceneAsync(HubSceneIndex()); }
+void UiManager::LoadHubScene() {
+    SceneManager::LoadSceneAsync(HubSceneIndex());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Feedback and settings

@@ -116,7 +116,8 @@ void UiManager::OnYesRateus() {
     PlayButtonHaptic();
     DisableRateus();
     const std::string page = storePageAddress + applicationIdentifier;
-    if (!Services::Links().OpenUrl(page)) Log::Error("UiManager: the store page ", page, " could not be opened");
+    if (!Services::Links().OpenUrl(page))
+        Log::Error("UiManager: the store page ", page, " could not be opened");
 }
 
 void UiManager::DisableRateus() {

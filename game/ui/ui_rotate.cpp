@@ -4,7 +4,9 @@
 
 namespace td {
 
-void UIRotate::Start() { angle = transform()->eulerAngles(); }
+void UIRotate::Start() {
+    angle = transform()->eulerAngles();
+}
 
 void UIRotate::Update() {
     // Kept within one turn, so a spin left running for days keeps its precision.

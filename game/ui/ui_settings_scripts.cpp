@@ -16,11 +16,15 @@ void ShowPair(const Ref<Toggle>& button, const Ref<Toggle>& picture, bool featur
 }
 
 // The stored flag flipped: 1 when it was 0, otherwise 0 (so a stray value heals to 0).
-int32_t Flipped(int32_t stored) { return stored == 0 ? 1 : 0; }
+int32_t Flipped(int32_t stored) {
+    return stored == 0 ? 1 : 0;
+}
 
 }  // namespace
 
-void UISettingsScripts::OnEnable() { SetUi(); }
+void UISettingsScripts::OnEnable() {
+    SetUi();
+}
 
 void UISettingsScripts::SetUi() {
     const SoundManager* manager = SoundManager::instance.get();

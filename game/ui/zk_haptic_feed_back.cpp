@@ -18,7 +18,9 @@ std::int64_t ZK_HapticFeedBack::DurationOf(HapticTypes type) {
     return 0;
 }
 
-VibratorService& ZK_HapticFeedBack::vibrator() { return Services::Vibrator(); }
+VibratorService& ZK_HapticFeedBack::vibrator() {
+    return Services::Vibrator();
+}
 
 void ZK_HapticFeedBack::Generate(HapticTypes type) {
     // Without a sound manager the setting cannot be read, so the request vibrates.

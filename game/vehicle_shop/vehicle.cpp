@@ -43,9 +43,15 @@ constexpr OptionKind kColor{"colour", &Keys::VehicleColorUnlocked, &Keys::Vehicl
 constexpr OptionKind kWheel{"wheel", &Keys::VehicleWheelUnlocked, &Keys::VehicleSelectedWheelId};
 constexpr OptionKind kSpoiler{"spoiler", &Keys::VehicleSpoilerUnlocked, &Keys::VehicleSelectedSpoilerId};
 
-Image* ImageOf(const VehicleColorImages& r) { return r.vehicleColorImage; }
-Image* ImageOf(const VehicleWheelImages& r) { return r.vehicleWheelImage; }
-Image* ImageOf(const VehicleSpoilerImages& r) { return r.vehicleSpoilerImage; }
+Image* ImageOf(const VehicleColorImages& r) {
+    return r.vehicleColorImage;
+}
+Image* ImageOf(const VehicleWheelImages& r) {
+    return r.vehicleWheelImage;
+}
+Image* ImageOf(const VehicleSpoilerImages& r) {
+    return r.vehicleSpoilerImage;
+}
 
 template <class Status>
 void MarkUnlocked(Status& status) {
@@ -55,14 +61,16 @@ void MarkUnlocked(Status& status) {
 // The selected option as stored, checked: an option that is out of the car's range, or that the
 // car does not own, is logged and replaced by option 0 (always owned).
 template <class Record>
-int32_t CheckedSelection(const std::string& name, const OptionKind& kind, const std::vector<Record>& records) {
+int32_t CheckedSelection(const std::string& name, const OptionKind& kind,
+                         const std::vector<Record>& records) {
     const Keys::IntKey selected = kind.selectedKey(name);
     const int32_t stored = selected.Get();
     const int32_t count = static_cast<int32_t>(records.size());
     if (stored >= 0 && stored < count && kind.unlockKey(name, stored).Get() == 1) return stored;
     if (stored != 0 || count == 0) {
         Log::Error("Vehicle ", name, ": stored ", kind.label, " option ", stored,
-                   stored >= 0 && stored < count ? " is not owned" : " is out of range", "; option 0 instead");
+                   stored >= 0 && stored < count ? " is not owned" : " is out of range",
+                   "; option 0 instead");
     }
     if (count > 0) selected.Set(0);
     return count > 0 ? 0 : -1;
@@ -72,7 +80,8 @@ int32_t CheckedSelection(const std::string& name, const OptionKind& kind, const 
 // selects it), every option's lock mark and frame refreshed, the selected one framed. Returns the
 // option now selected, or -1 when the car has no options of this kind.
 template <class Record>
-int32_t ApplyOption(const std::string& name, const OptionKind& kind, std::vector<Record>& records, int32_t k) {
+int32_t ApplyOption(const std::string& name, const OptionKind& kind, std::vector<Record>& records,
+                    int32_t k) {
     const Keys::IntKey selected = kind.selectedKey(name);
     selected.Set(k);
     for (size_t p = 0; p < records.size(); ++p) {
@@ -110,15 +119,31 @@ void LoadPictures(const std::string& name, const char* folder, std::vector<Recor
 
 }  // namespace
 
-bool Vehicle::UnLockStatus() const { return Keys::VehicleOwned(veheicleName).Get() != 0; }
-void Vehicle::SetUnLockStatus(bool value) const { Keys::VehicleOwned(veheicleName).Set(value ? 1 : 0); }
+bool Vehicle::UnLockStatus() const {
+    return Keys::VehicleOwned(veheicleName).Get() != 0;
+}
+void Vehicle::SetUnLockStatus(bool value) const {
+    Keys::VehicleOwned(veheicleName).Set(value ? 1 : 0);
+}
 
-int32_t Vehicle::SelectedColorId() const { return Keys::VehicleSelectedColorId(veheicleName).Get(); }
-void Vehicle::SetSelectedColorId(int32_t value) const { Keys::VehicleSelectedColorId(veheicleName).Set(value); }
-int32_t Vehicle::SelectedWheelId() const { return Keys::VehicleSelectedWheelId(veheicleName).Get(); }
-void Vehicle::SetSelectedWheelId(int32_t value) const { Keys::VehicleSelectedWheelId(veheicleName).Set(value); }
-int32_t Vehicle::SelectedSpoilerId() const { return Keys::VehicleSelectedSpoilerId(veheicleName).Get(); }
-void Vehicle::SetSelectedSpoilerId(int32_t value) const { Keys::VehicleSelectedSpoilerId(veheicleName).Set(value); }
+int32_t Vehicle::SelectedColorId() const {
+    return Keys::VehicleSelectedColorId(veheicleName).Get();
+}
+void Vehicle::SetSelectedColorId(int32_t value) const {
+    Keys::VehicleSelectedColorId(veheicleName).Set(value);
+}
+int32_t Vehicle::SelectedWheelId() const {
+    return Keys::VehicleSelectedWheelId(veheicleName).Get();
+}
+void Vehicle::SetSelectedWheelId(int32_t value) const {
+    Keys::VehicleSelectedWheelId(veheicleName).Set(value);
+}
+int32_t Vehicle::SelectedSpoilerId() const {
+    return Keys::VehicleSelectedSpoilerId(veheicleName).Get();
+}
+void Vehicle::SetSelectedSpoilerId(int32_t value) const {
+    Keys::VehicleSelectedSpoilerId(veheicleName).Set(value);
+}
 
 void Vehicle::Init() {
     if (unlockedFlag || UnLockStatus()) {
@@ -137,9 +162,12 @@ void Vehicle::Init() {
 std::string Vehicle::PriceText() const {
     if (unlockedFlag) return {};
     switch (uLock) {
-        case UnlockType::coins: return FormatN0(price);
-        case UnlockType::add: return VehicleSelection::VideoProgressText(price);
-        case UnlockType::achivement: return progressFlag ? "FREE" : "LEVEL " + std::to_string(price + 1);
+        case UnlockType::coins:
+            return FormatN0(price);
+        case UnlockType::add:
+            return VehicleSelection::VideoProgressText(price);
+        case UnlockType::achivement:
+            return progressFlag ? "FREE" : "LEVEL " + std::to_string(price + 1);
     }
     return {};
 }
@@ -167,7 +195,9 @@ void Vehicle::Select() {
     CheckCarStatus();
 }
 
-void Vehicle::DeSelect() { SetActive(highLightImgObj, false); }
+void Vehicle::DeSelect() {
+    SetActive(highLightImgObj, false);
+}
 
 void Vehicle::CheckCarStatus() {
     Log::Info("yup");
@@ -200,7 +230,8 @@ void Vehicle::FreezCar() {
 
 void Vehicle::UnFreezCar() {
     GameObject* body = vehicle;
-    if (Rigidbody* rb = body ? body->GetComponent<Rigidbody>() : nullptr) rb->constraints = RigidbodyConstraints::None;
+    if (Rigidbody* rb = body ? body->GetComponent<Rigidbody>() : nullptr)
+        rb->constraints = RigidbodyConstraints::None;
 }
 
 void Vehicle::InitImagesFromResources() {
@@ -235,8 +266,12 @@ void Vehicle::PaintBody(int32_t i) {
     }
 }
 
-void Vehicle::ShowCarMaterial(int32_t i) { InitImagesColors(i); }
-void Vehicle::WatchVideoColorCallBack(int32_t i) { InitImagesColors(i); }
+void Vehicle::ShowCarMaterial(int32_t i) {
+    InitImagesColors(i);
+}
+void Vehicle::WatchVideoColorCallBack(int32_t i) {
+    InitImagesColors(i);
+}
 
 void Vehicle::ShowWheels(int32_t i) {
     for (const VehicleWheelImages& option : vehicleWheelImages) {

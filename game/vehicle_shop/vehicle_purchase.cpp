@@ -64,7 +64,8 @@ void VehicleSelection::CompletePurchase(Vehicle& entry) {
     Chapter2Again();
     tab1CarIndex = 0;
     CheckVehicleStatus();
-    if (AnalyticsController* analytics = AnalyticsController::instance) analytics->OnVehicleUnlock(entry.veheicleName);
+    if (AnalyticsController* analytics = AnalyticsController::instance)
+        analytics->OnVehicleUnlock(entry.veheicleName);
 }
 
 void VehicleSelection::Purchase() {
@@ -128,7 +129,8 @@ void VehicleSelection::WatchAdd() {
         return;
     }
     Image* button = startImg;
-    if (button && button->transform()->childCount() > 0) ReplayNotice(button->transform()->GetChild(0)->gameObject());
+    if (button && button->transform()->childCount() > 0)
+        ReplayNotice(button->transform()->GetChild(0)->gameObject());
 }
 
 void VehicleSelection::OnAddComplete() {
@@ -156,9 +158,12 @@ void VehicleSelection::OptionListener(int32_t kind, int32_t k) {
     if (!v || !v->owned() || k < 0 || k >= Vehicle::kOptions) return;
     const Keys::IntKey key = OptionKey(kind, v->veheicleName, k);
     if (key.Get() == 1) {
-        if (kind == kColorKind) v->InitImagesColors(k);
-        else if (kind == kWheelKind) v->InitWheelImagesSprites(k);
-        else v->InitSpoilerImagesSprites(k);
+        if (kind == kColorKind)
+            v->InitImagesColors(k);
+        else if (kind == kWheelKind)
+            v->InitWheelImagesSprites(k);
+        else
+            v->InitSpoilerImagesSprites(k);
         Log::Info("UnLocked");
         return;
     }
@@ -170,9 +175,15 @@ void VehicleSelection::OptionListener(int32_t kind, int32_t k) {
     WatchAddForCustomizations();
 }
 
-void VehicleSelection::SetColorListenerValues(int32_t k) { OptionListener(kColorKind, k); }
-void VehicleSelection::SetWheelListenerValues(int32_t k) { OptionListener(kWheelKind, k); }
-void VehicleSelection::SetSpoilerListenerValues(int32_t k) { OptionListener(kSpoilerKind, k); }
+void VehicleSelection::SetColorListenerValues(int32_t k) {
+    OptionListener(kColorKind, k);
+}
+void VehicleSelection::SetWheelListenerValues(int32_t k) {
+    OptionListener(kWheelKind, k);
+}
+void VehicleSelection::SetSpoilerListenerValues(int32_t k) {
+    OptionListener(kSpoilerKind, k);
+}
 
 void VehicleSelection::WatchAddForCustomizations() {
     PlayClick();
@@ -188,7 +199,9 @@ void VehicleSelection::OnAddCompleteSingle() {
     // Only the option that was asked for is granted, once.
     Vehicle* asked = VehicleAt(customizationCar);
     if (customizationType == 0 || selectedCustomization.empty() || !asked) {
-        Log::Error("VehicleSelection: a customisation video was granted but no option was asked for; nothing unlocked");
+        Log::Error(
+            "VehicleSelection: a customisation video was granted but no option was asked for; nothing "
+            "unlocked");
         return;
     }
     const int32_t kind = customizationType;
@@ -199,9 +212,12 @@ void VehicleSelection::OnAddCompleteSingle() {
     PlayConfetti();
     OptionKey(kind, asked->veheicleName, k).Set(1);
     if (asked == current()) {
-        if (kind == kColorKind) asked->InitImagesColors(k);
-        else if (kind == kWheelKind) asked->InitWheelImagesSprites(k);
-        else asked->InitSpoilerImagesSprites(k);
+        if (kind == kColorKind)
+            asked->InitImagesColors(k);
+        else if (kind == kWheelKind)
+            asked->InitWheelImagesSprites(k);
+        else
+            asked->InitSpoilerImagesSprites(k);
     }
     if (AnalyticsController* analytics = AnalyticsController::instance) {
         analytics->OnVehicleMetaUnlock(asked->veheicleName + "_" + KindName(kind));

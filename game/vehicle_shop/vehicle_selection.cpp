@@ -48,7 +48,9 @@ bool VehicleShopGarageOn() {
     return shop && shop->garageOnFlag;
 }
 
-bool VehicleSelection::SoldOut() { return Keys::CarsPurchased.Get() >= kCarsForSale; }
+bool VehicleSelection::SoldOut() {
+    return Keys::CarsPurchased.Get() >= kCarsForSale;
+}
 
 std::string VehicleSelection::VideoProgressText(int32_t videos) {
     return std::to_string(Keys::WatchedAdds.Get()) + "/" + std::to_string(videos);
@@ -63,7 +65,8 @@ int32_t VehicleSelection::EquippedIndex() const {
     const int32_t stored = Keys::ActivatedCarInVehicleShop.Get();
     if (VehicleAt(stored)) return stored;
     const int32_t fallback = Keys::ActivatedCarInVehicleShop.defaultValue;
-    Log::Error("VehicleSelection: \"ActivatedCar\" ", stored, " names no vehicle; vehicle ", fallback, " instead");
+    Log::Error("VehicleSelection: \"ActivatedCar\" ", stored, " names no vehicle; vehicle ", fallback,
+               " instead");
     return fallback;
 }
 
@@ -102,7 +105,8 @@ void VehicleSelection::PlayClick() const {
 }
 
 void VehicleSelection::PlayConfetti() const {
-    if (SoundManager* sound = SoundManager::instance) sound->PlayGameSound(SoundManager::NameOfSounds::confetti);
+    if (SoundManager* sound = SoundManager::instance)
+        sound->PlayGameSound(SoundManager::NameOfSounds::confetti);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,7 +133,6 @@ void VehicleSelection::HideMenuObjects() {
         }
     }
 }
-
 
 void VehicleSelection::OnCarSelection() {
     Init();
@@ -163,7 +166,8 @@ void VehicleSelection::OnCarSelection() {
     GamePlay* play = GamePlay::instance;
     if (play && play->LevelId() == 0) {
         GameObject* level = play->activeLevel;
-        OnBoardingController* tutorial = level ? level->GetComponentInChildren<OnBoardingController>() : nullptr;
+        OnBoardingController* tutorial =
+            level ? level->GetComponentInChildren<OnBoardingController>() : nullptr;
         steeringTutorial = tutorial ? tutorial->gameObject() : nullptr;
         SetActive(steeringTutorial, false);
     }
@@ -293,8 +297,10 @@ void VehicleSelection::SelectCar(int32_t i) {
         SetActive(next->vehicle, true);
         PlayClick();
     }
-    if (tabIndex == 1) tab2CarIndex = index;
-    else tab1CarIndex = index;
+    if (tabIndex == 1)
+        tab2CarIndex = index;
+    else
+        tab1CarIndex = index;
     next->Select();
     CheckVehicleStatus();
 }
@@ -315,9 +321,10 @@ void VehicleSelection::CheckVehicleStatus() {
         v->Equip(true);
         button->sprite = startSprt;
         if (Text* caption = startTxt) caption->text = "START";
-        if (action) action->onClick.AddListener([self] {
-            if (VehicleSelection* shop = self) shop->StartGame();
-        });
+        if (action)
+            action->onClick.AddListener([self] {
+                if (VehicleSelection* shop = self) shop->StartGame();
+            });
         return;
     }
     std::string caption;
@@ -328,8 +335,10 @@ void VehicleSelection::CheckVehicleStatus() {
             caption = "WATCH VIDEO " + VideoProgressText(v->price);
             break;
         case UnlockType::achivement:
-            if (v->progressFlag) button->sprite = premiumVideoSprt;
-            else button->gameObject()->SetActive(false);
+            if (v->progressFlag)
+                button->sprite = premiumVideoSprt;
+            else
+                button->gameObject()->SetActive(false);
             caption = "CLAIM";
             break;
         case UnlockType::coins:
@@ -338,9 +347,10 @@ void VehicleSelection::CheckVehicleStatus() {
             break;
     }
     if (Text* text = startTxt) text->text = caption;
-    if (action) action->onClick.AddListener([self] {
-        if (VehicleSelection* shop = self) shop->Purchase();
-    });
+    if (action)
+        action->onClick.AddListener([self] {
+            if (VehicleSelection* shop = self) shop->Purchase();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ TEST_F(CarCatalogueTest, TheShippedCatalogueHasOneRecordPerPlayerCar) {
     ASSERT_EQ(catalogue->size(), static_cast<int32_t>(models.size())) << "a record per car model";
     for (const CarRecord& car : catalogue->cars) {
         SCOPED_TRACE(car.name);
-        EXPECT_EQ(car.name, models[static_cast<size_t>(car.id)].name) << "the record and the model are one car";
+        EXPECT_EQ(car.name, models[static_cast<size_t>(car.id)].name)
+            << "the record and the model are one car";
         EXPECT_EQ(car.colorPrices[0], 0);
         EXPECT_EQ(car.wheelPrices[0], 0);
     }
@@ -45,11 +46,12 @@ TEST_F(CarCatalogueTest, TheShippedCatalogueHasOneRecordPerPlayerCar) {
 TEST_F(CarCatalogueTest, NoStoredKeyOfOneCarSpellsAnotherKey) {
     const auto catalogue = content::LoadCarCatalogue();
     std::vector<std::string> keys;
-    for (const Keys::IntKey* k : {&Keys::MainLevelNo, &Keys::ListLevelNo, &Keys::LevelId, &Keys::RateUsDemo,
-                                  &Keys::EnvNo, &Keys::CurrentCash, &Keys::RawardedCar, &Keys::RawardCarIndex,
-                                  &Keys::AlreadyBoughtTurbo, &Keys::CanPlaySound, &Keys::CanHaptic,
-                                  &Keys::CurrentCarInUse, &Keys::CarToShowInStart, &Keys::ActivatedCar,
-                                  &Keys::CurrentSteerInUse, &Keys::WatchedAdds, &Keys::CarsPurchased, &Keys::RateKM})
+    for (const Keys::IntKey* k :
+         {&Keys::MainLevelNo, &Keys::ListLevelNo, &Keys::LevelId, &Keys::RateUsDemo, &Keys::EnvNo,
+          &Keys::CurrentCash, &Keys::RawardedCar, &Keys::RawardCarIndex, &Keys::AlreadyBoughtTurbo,
+          &Keys::CanPlaySound, &Keys::CanHaptic, &Keys::CurrentCarInUse, &Keys::CarToShowInStart,
+          &Keys::ActivatedCar, &Keys::CurrentSteerInUse, &Keys::WatchedAdds, &Keys::CarsPurchased,
+          &Keys::RateKM})
         keys.push_back(k->name);
     for (const std::string& k : {Keys::Coins.name, Keys::RewardProgression.name, Keys::ProgressImage.name,
                                  Keys::DateLastVipReward.name})
@@ -63,9 +65,10 @@ TEST_F(CarCatalogueTest, NoStoredKeyOfOneCarSpellsAnotherKey) {
                                       Keys::VehicleSelectedWheelId(n), Keys::VehicleSelectedSpoilerId(n)})
             keys.push_back(k.name);
         for (int32_t slot = 0; slot < CarRecord::kColors; ++slot) {
-            for (const Keys::IntKey& k : {Keys::ColorOwned(id, slot), Keys::WheelOwned(id, slot),
-                                          Keys::SpoilerOwned(id, slot), Keys::VehicleColorUnlocked(n, slot),
-                                          Keys::VehicleWheelUnlocked(n, slot), Keys::VehicleSpoilerUnlocked(n, slot)})
+            for (const Keys::IntKey& k :
+                 {Keys::ColorOwned(id, slot), Keys::WheelOwned(id, slot), Keys::SpoilerOwned(id, slot),
+                  Keys::VehicleColorUnlocked(n, slot), Keys::VehicleWheelUnlocked(n, slot),
+                  Keys::VehicleSpoilerUnlocked(n, slot)})
                 keys.push_back(k.name);
         }
     }
@@ -102,19 +105,24 @@ TEST_F(CarCatalogueTest, ABadEntryRefusesTheCatalogueNamingTheFileTheEntryAndThe
         {R"({"cars": []})", "car_catalogue.json: cars: expected a list of cars"},
         {R"({"cars": [)" + good + ", 3]}", "car_catalogue.json: cars[1]: is not an object"},
         {second(R"("id": 1)", R"("id": 2)"), "cars[1].id: 2 must equal the car's position 1"},
-        {second(R"("coins_required": 0)", R"("coins_required": -5)"), "cars[1].coins_required: -5 is below 0"},
+        {second(R"("coins_required": 0)", R"("coins_required": -5)"),
+         "cars[1].coins_required: -5 is below 0"},
         {second(R"("coins_required": 0)", R"("coins_required": "500")"),
          "cars[1].coins_required: \"500\" is not a whole number"},
         {second(R"("videos_required": 0, )", ""), "cars[1].videos_required: missing"},
-        {second(R"("priceType": "Coins")", R"("priceType": "Gold")"), "cars[1].priceType: \"Gold\" is not Coins"},
+        {second(R"("priceType": "Coins")", R"("priceType": "Gold")"),
+         "cars[1].priceType: \"Gold\" is not Coins"},
         {second(R"("uLock": "coins")", R"("uLock": "free")"), "cars[1].shop.uLock: \"free\" is not coins"},
         {second("VehicleSedan", "Car3"), "cars[1].shop.veheicleName: \"Car3\" is not \"Vehicle\""},
         {second("VehicleSedan", "VehicleSedan2"), "cars[1].shop.veheicleName: \"VehicleSedan2\" is not"},
         {second("VehicleSedan", "VehicleHatchback"),
-         "cars[1].shop.veheicleName: \"VehicleHatchback\" and car 0's \"VehicleHatch\" would share stored keys"},
-        {second("[0, 1, 2, 3, 4], \"wheels\"", "[0, 1, 2], \"wheels\""), "cars[1].colors: [0,1,2] is not a list of 5"},
+         "cars[1].shop.veheicleName: \"VehicleHatchback\" and car 0's \"VehicleHatch\" would share stored "
+         "keys"},
+        {second("[0, 1, 2, 3, 4], \"wheels\"", "[0, 1, 2], \"wheels\""),
+         "cars[1].colors: [0,1,2] is not a list of 5"},
         {second("\"wheels\": [0, 1", "\"wheels\": [9, 1"), "cars[1].wheels[0]: slot 0 is owned by every car"},
-        {second("\"spoilers\": []", "\"spoilers\": [0, 1, 2, 3, 4, 5]"), "cars[1].spoilers: [0,1,2,3,4,5] is not a list of 0 to 5"},
+        {second("\"spoilers\": []", "\"spoilers\": [0, 1, 2, 3, 4, 5]"),
+         "cars[1].spoilers: [0,1,2,3,4,5] is not a list of 0 to 5"},
         {second(R"("fill": false)", R"("fill": 1)"), "cars[1].rewards.fill: 1 is not true or false"},
         {second(R"("shop": {)", R"("shop": 7, "x": {)"), "cars[1].shop: 7 is not an object"},
     };
@@ -141,7 +149,8 @@ TEST_F(CarCatalogueTest, TheGarageStyleIsTheHubUnlessTheTuningNamesTheVehicleSho
     EXPECT_TRUE(log.errors.empty());
     const Json bad = ParseJson(R"({"GarageStyle": "both"})");
     EXPECT_EQ(content::ReadTuning(&bad, "t.json").garageStyle, GarageStyle::Hub);
-    EXPECT_TRUE(log.HasError("t.json: GarageStyle: \"both\" is not \"hub\" or \"vehicle_shop\"; using \"hub\""));
+    EXPECT_TRUE(
+        log.HasError("t.json: GarageStyle: \"both\" is not \"hub\" or \"vehicle_shop\"; using \"hub\""));
 }
 
 }  // namespace

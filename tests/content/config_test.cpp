@@ -65,13 +65,19 @@ TEST_F(ConfigTest, BadPlayOrdersAreRefusedWithTheFileAndTheEntryNamed) {
         int32_t maxLevels;
     };
     const Case cases[] = {
-        {R"({"maxLevels": 5, "levelSequence": [1, 2, 0, 4, 5]})", "levels.json: levelSequence[2]: 0 names no level 1..5", 5},
-        {R"({"maxLevels": 5, "levelSequence": [1, 2, 3, 4, 6]})", "levelSequence[4]: 6 names no level 1..5", 5},
-        {R"({"maxLevels": 5, "levelSequence": [1, 2.5, 3, 4, 5]})", "levelSequence[1]: 2.5 is not a whole number", 5},
-        {R"({"maxLevels": 5, "levelSequence": [1, "2", 3, 4, 5]})", "levelSequence[1]: \"2\" is not a whole number", 5},
+        {R"({"maxLevels": 5, "levelSequence": [1, 2, 0, 4, 5]})",
+         "levels.json: levelSequence[2]: 0 names no level 1..5", 5},
+        {R"({"maxLevels": 5, "levelSequence": [1, 2, 3, 4, 6]})", "levelSequence[4]: 6 names no level 1..5",
+         5},
+        {R"({"maxLevels": 5, "levelSequence": [1, 2.5, 3, 4, 5]})",
+         "levelSequence[1]: 2.5 is not a whole number", 5},
+        {R"({"maxLevels": 5, "levelSequence": [1, "2", 3, 4, 5]})",
+         "levelSequence[1]: \"2\" is not a whole number", 5},
         {R"({"maxLevels": 5, "levelSequence": [-1, 2, 3, 4, 5]})", "levelSequence[0]: -1 names no level", 5},
-        {R"({"maxLevels": 5, "levelSequence": [1, 2, 3]})", "levelSequence: holds 3 entries for 5 positions", 5},
-        {R"({"maxLevels": 5, "levelSequence": "1-5"})", "levelSequence: \"1-5\" is not a list of level ids", 5},
+        {R"({"maxLevels": 5, "levelSequence": [1, 2, 3]})", "levelSequence: holds 3 entries for 5 positions",
+         5},
+        {R"({"maxLevels": 5, "levelSequence": "1-5"})", "levelSequence: \"1-5\" is not a list of level ids",
+         5},
         // A multiple of maxLevels above it would wrap to 0, which names no level.
         {R"({"levelSequence": [44, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22]})",
          "levelSequence[0]: 44 names no level 1..22", 22},
@@ -164,7 +170,8 @@ TEST_F(ConfigTest, RemoteDefaultsMayRestateADefaultButNeitherAddAKeyNorChangeIts
     EXPECT_FALSE(table.Contains("test_build"));
     // Every key of the table, in its registration order.
     ASSERT_EQ(table.Size(), RemoteDefaults.size());
-    for (size_t i = 0; i < RemoteDefaults.size(); ++i) EXPECT_EQ(table.Members()[i].first, RemoteDefaults[i].key);
+    for (size_t i = 0; i < RemoteDefaults.size(); ++i)
+        EXPECT_EQ(table.Members()[i].first, RemoteDefaults[i].key);
 }
 
 TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
@@ -173,10 +180,12 @@ TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
         const char* logged;
     };
     const Case cases[] = {
-        {R"({"storePageAddress": "market://details?id="})", "storePageAddress: \"market://details?id=\" is not an http"},
+        {R"({"storePageAddress": "market://details?id="})",
+         "storePageAddress: \"market://details?id=\" is not an http"},
         {R"({"storePageAddress": "https:///details"})", "storePageAddress"},
         {R"({"connectivityProbeAddress": "http://example.com/a b"})", "connectivityProbeAddress"},
-        {R"({"applicationIdentifier": "tapdrive"})", "applicationIdentifier: \"tapdrive\" is not an application"},
+        {R"({"applicationIdentifier": "tapdrive"})",
+         "applicationIdentifier: \"tapdrive\" is not an application"},
         {R"({"applicationIdentifier": "com..tapdrive"})", "applicationIdentifier"},
         {R"({"applicationIdentifier": "com.1tapdrive"})", "applicationIdentifier"},
         {R"({"applicationIdentifier": 12})", "applicationIdentifier: 12 is not a text"},
@@ -194,7 +203,8 @@ TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
         EXPECT_EQ(s.connectivityProbeAddress, fresh.connectivityProbeAddress);
     }
     ContentLog log;
-    const Json good = ParseJson(R"({"applicationIdentifier": "com.example.my_game2", "storePageAddress": "https://s.example/a?id="})");
+    const Json good = ParseJson(
+        R"({"applicationIdentifier": "com.example.my_game2", "storePageAddress": "https://s.example/a?id="})");
     const content::GameSettings s = content::ReadGameSettings(&good, "settings.json");
     EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(s.applicationIdentifier, "com.example.my_game2");

@@ -108,18 +108,22 @@ protected:
     // Boots and plays on until a level waits for its first touch.
     void BootToLevel() {
         SceneManager::LoadScene(0);
-        ASSERT_TRUE(RunUntil([&] { return ActiveScene() == 2 && State() == GameStates::Ready && !Shown("loading"); }))
-            << "no playable level after boot";
+        ASSERT_TRUE(RunUntil([&] {
+            return ActiveScene() == 2 && State() == GameStates::Ready && !Shown("loading");
+        })) << "no playable level after boot";
     }
     // After a level's exit: waits until the next level scene is in and ready. A reward car
     // offered after the payout is declined, as a player moving on would.
     void WaitForNextLevel() {
-        ASSERT_TRUE(RunUntil([&] {
-            for (const char* decline : {"NothxBtn", "loseBtn"}) {
-                if (Shown(decline)) UiAutomation::Tap(decline);
-            }
-            return Shown("loading2");
-        }, 10)) << "the next level never started loading";
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const char* decline : {"NothxBtn", "loseBtn"}) {
+                    if (Shown(decline)) UiAutomation::Tap(decline);
+                }
+                return Shown("loading2");
+            },
+            10))
+            << "the next level never started loading";
         ASSERT_TRUE(RunUntil([&] { return !Shown("loading2") && State() == GameStates::Ready; }, 10))
             << "the next level never became playable";
     }
@@ -131,7 +135,9 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Shown(dialogue) || Shown("HardLevelPanel"); }, 5)) << dialogue;
     }
     int32_t Stored(const char* key) const { return PlayerPrefs::GetInt(key, 0); }
-    int32_t CurrentLevelId() const { return LevelManager::instance ? LevelManager::instance->currentLevelId : -1; }
+    int32_t CurrentLevelId() const {
+        return LevelManager::instance ? LevelManager::instance->currentLevelId : -1;
+    }
 
     std::optional<World> world;
     HeadlessServices headless;

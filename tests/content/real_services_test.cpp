@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -33,7 +33,8 @@ public:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ~RemoteServer() {
         server.stop();
@@ -56,7 +57,8 @@ protected:
         Services::InstallHeadlessDefaults();
         Services::Install(std::make_unique<CurlRemoteConfig>(server.Url(), 3000ms));
     }
-    RemoteServer server{R"({"use_new_winscreen": true, "user_cohort": "B", "index_background_winscreen": 2})"};
+    RemoteServer server{
+        R"({"use_new_winscreen": true, "user_cohort": "B", "index_background_winscreen": 2})"};
 };
 
 TEST_F(RealFetchTest, TheFetchedSwitchesChooseTheHubTheBootSceneLoads) {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "content_fixture.h"
-#include "support/log_capture.h"
-#include "support/refusing_store.h"
 #include "game/driving/ui_turbo_booster.h"
 #include "game/flow/dont_reload.h"
 #include "game/flow/game_play.h"
@@ -16,6 +14,8 @@
 #include "game/liveops/s_ads.h"
 #include "game/rewards/grading_text.h"
 #include "game/rewards/grading_text_events.h"
+#include "support/log_capture.h"
+#include "support/refusing_store.h"
 
 namespace td::test {
 namespace {
@@ -58,23 +58,38 @@ TEST_F(ScenesTest, EveryScreenIsSetAndEveryControlIsBound) {
     UiManager* ui = UiManager::instance;
     ASSERT_TRUE(ui);
     const std::vector<std::pair<const char*, bool>> references = {
-        {"ui_MainMenu", bool(ui->ui_MainMenu)},         {"ui_Gameplay", bool(ui->ui_Gameplay)},
-        {"ui_UpperPanel", bool(ui->ui_UpperPanel)},     {"ui_LevelComplete", bool(ui->ui_LevelComplete)},
-        {"ui_FinalGrading", bool(ui->ui_FinalGrading)}, {"ui_RewardPanel", bool(ui->ui_RewardPanel)},
+        {"ui_MainMenu", bool(ui->ui_MainMenu)},
+        {"ui_Gameplay", bool(ui->ui_Gameplay)},
+        {"ui_UpperPanel", bool(ui->ui_UpperPanel)},
+        {"ui_LevelComplete", bool(ui->ui_LevelComplete)},
+        {"ui_FinalGrading", bool(ui->ui_FinalGrading)},
+        {"ui_RewardPanel", bool(ui->ui_RewardPanel)},
         {"ui_AccelerationPanel", bool(ui->ui_AccelerationPanel)},
         {"WinscreenBackground", bool(ui->WinscreenBackground)},
-        {"rateUsPanel", bool(ui->rateUsPanel)},         {"NewrateUsPanel", bool(ui->NewrateUsPanel)},
-        {"loading", bool(ui->loading)},                 {"loading2", bool(ui->loading2)},
-        {"loadingBar", bool(ui->loadingBar)},           {"tapToPlay", bool(ui->tapToPlay)},
-        {"settingsBtn", bool(ui->settingsBtn)},         {"skipButton", bool(ui->skipButton)},
-        {"restartButton", bool(ui->restartButton)},     {"cashParticles", bool(ui->cashParticles)},
-        {"mainCashText", bool(ui->mainCashText)},       {"collectCoinsTxt", bool(ui->collectCoinsTxt)},
-        {"btnTxt_3x", bool(ui->btnTxt_3x)},             {"levelNo", bool(ui->levelNo)},
-        {"buttonMultiplier", bool(ui->buttonMultiplier)}, {"rejectButton", bool(ui->rejectButton)},
-        {"rewardAdButton", bool(ui->rewardAdButton)},   {"btn_SkipLevel_fail", bool(ui->btn_SkipLevel_fail)},
-        {"btn_Retry_fail", bool(ui->btn_Retry_fail)},   {"_btnPlayHardLevel", bool(ui->_btnPlayHardLevel)},
-        {"_btnSkipHardLevel", bool(ui->_btnSkipHardLevel)}, {"fillImage", bool(ui->fillImage)},
-        {"lockImage", bool(ui->lockImage)},             {"_extraSettings", bool(ui->_extraSettings)},
+        {"rateUsPanel", bool(ui->rateUsPanel)},
+        {"NewrateUsPanel", bool(ui->NewrateUsPanel)},
+        {"loading", bool(ui->loading)},
+        {"loading2", bool(ui->loading2)},
+        {"loadingBar", bool(ui->loadingBar)},
+        {"tapToPlay", bool(ui->tapToPlay)},
+        {"settingsBtn", bool(ui->settingsBtn)},
+        {"skipButton", bool(ui->skipButton)},
+        {"restartButton", bool(ui->restartButton)},
+        {"cashParticles", bool(ui->cashParticles)},
+        {"mainCashText", bool(ui->mainCashText)},
+        {"collectCoinsTxt", bool(ui->collectCoinsTxt)},
+        {"btnTxt_3x", bool(ui->btnTxt_3x)},
+        {"levelNo", bool(ui->levelNo)},
+        {"buttonMultiplier", bool(ui->buttonMultiplier)},
+        {"rejectButton", bool(ui->rejectButton)},
+        {"rewardAdButton", bool(ui->rewardAdButton)},
+        {"btn_SkipLevel_fail", bool(ui->btn_SkipLevel_fail)},
+        {"btn_Retry_fail", bool(ui->btn_Retry_fail)},
+        {"_btnPlayHardLevel", bool(ui->_btnPlayHardLevel)},
+        {"_btnSkipHardLevel", bool(ui->_btnSkipHardLevel)},
+        {"fillImage", bool(ui->fillImage)},
+        {"lockImage", bool(ui->lockImage)},
+        {"_extraSettings", bool(ui->_extraSettings)},
     };
     for (const auto& [name, set] : references) EXPECT_TRUE(set) << name;
 
@@ -88,8 +103,10 @@ TEST_F(ScenesTest, EveryScreenIsSetAndEveryControlIsBound) {
     // Every control of the game's canvas and of the level's skip-ad panel calls something.
     std::vector<Button*> buttons = ui->gameObject()->GetComponentsInChildren<Button>(true);
     EXPECT_GE(buttons.size(), 20u);
-    for (Button* b : UiAutomation::Find("LevelCanvas")->GetComponentsInChildren<Button>(true)) buttons.push_back(b);
-    for (Button* b : buttons) EXPECT_GT(b->onClick.PersistentCount(), 0u) << UiAutomation::PathOf(b->gameObject());
+    for (Button* b : UiAutomation::Find("LevelCanvas")->GetComponentsInChildren<Button>(true))
+        buttons.push_back(b);
+    for (Button* b : buttons)
+        EXPECT_GT(b->onClick.PersistentCount(), 0u) << UiAutomation::PathOf(b->gameObject());
     for (Toggle* t : ui->gameObject()->GetComponentsInChildren<Toggle>(true)) {
         if (!t->interactable) continue;  // a picture only
         EXPECT_GT(t->onValueChanged.PersistentCount(), 0u) << UiAutomation::PathOf(t->gameObject());
@@ -136,10 +153,10 @@ TEST_F(ScenesTest, EveryDialogueCanBeTappedOnAPortraitPhone) {
 struct FetchCase {
     const char* name;
     FetchScript outcome;
-    bool newWinScreen;  // the server asks for the alternative win screen
-    int hub;            // the hub scene that loads
-    double notBefore;   // seconds from boot before which no hub may load
-    const char* cohort; // the cohort reported, or null for none
+    bool newWinScreen;   // the server asks for the alternative win screen
+    int hub;             // the hub scene that loads
+    double notBefore;    // seconds from boot before which no hub may load
+    const char* cohort;  // the cohort reported, or null for none
 };
 
 class RemoteBranchesTest : public ContentTest, public ::testing::WithParamInterface<FetchCase> {};
@@ -309,7 +326,8 @@ TEST_F(ScenesTest, TheVerdictShowsOnWinsOnly) {
     PlayLevel(true);
     EXPECT_TRUE(Shown("ui_FinalGrading"));
     const std::string verdict = TextOf("ui_FinalGrading");
-    EXPECT_TRUE(verdict == "FLAWLESS!" || verdict == "PERFECT RUN!" || verdict == "NOT A SCRATCH!") << verdict;
+    EXPECT_TRUE(verdict == "FLAWLESS!" || verdict == "PERFECT RUN!" || verdict == "NOT A SCRATCH!")
+        << verdict;
     Tap("rejectButton");
     WaitForNextLevel();
     PlayLevel(false);

@@ -46,7 +46,8 @@ TEST(AdOverlayDrawn, TheOverlayCoversTheGameAndItsCloseControlAnswersAClick) {
         Frame shown;
         shown.rgba = app->LastFrame(shown.width, shown.height);
         std::string writeError;
-        EXPECT_TRUE(WritePng(::testing::TempDir() + "tapdrive-ad.png", shown.width, shown.height, shown.rgba, writeError));
+        EXPECT_TRUE(WritePng(::testing::TempDir() + "tapdrive-ad.png", shown.width, shown.height, shown.rgba,
+                             writeError));
         // Near the bottom edge only the overlay's dark backdrop is drawn, not the green game.
         EXPECT_GT(Distance(shown.At({270, 30}), Color::green()), 0.5f);
         EXPECT_LT(shown.At({270, 30}).g, 0.1f);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/desktop/window_system.h"
-#include "backends/stb/png_write.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/stb/png_write.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/vehicle.h"
@@ -26,7 +26,8 @@ bool PressablePoint(const GameObject* control, Vector2& point, std::string& bloc
     for (const float radius : {0.f, 0.2f, 0.35f}) {
         for (int step = 0; step < (radius == 0 ? 1 : 12); ++step) {
             const float a = Mathf::Deg2Rad * 30.f * static_cast<float>(step);
-            const Vector2 p{r.center().x + std::cos(a) * radius * r.width, r.center().y + std::sin(a) * radius * r.height};
+            const Vector2 p{r.center().x + std::cos(a) * radius * r.width,
+                            r.center().y + std::sin(a) * radius * r.height};
             const std::vector<RaycastResult> hits = EventSystem::current()->RaycastAll(p);
             if (hits.empty()) continue;
             const GameObject* top = hits.front().gameObject.get();
@@ -49,8 +50,8 @@ std::optional<Vector2> RunToPressableSteering(DesktopGameTest& test) {
             blocker.clear();
             GamePlay* play = GamePlay::instance.get();
             GameObject* menu = UiAutomation::Find("ui_MainMenu");
-            return play && play->steeringBtn && play->steeringBtn->gameObject()->activeInHierarchy() && menu &&
-                   menu->activeInHierarchy() && GameManager::instance &&
+            return play && play->steeringBtn && play->steeringBtn->gameObject()->activeInHierarchy() &&
+                   menu && menu->activeInHierarchy() && GameManager::instance &&
                    GameManager::instance->gameState == GameManager::GameStates::Ready &&
                    PressablePoint(play->steeringBtn->gameObject(), point, blocker);
         },
@@ -128,8 +129,10 @@ public:
         bool any = false;
         for (Renderer* r : car->GetComponentsInChildren<Renderer>()) {
             if (!r->RenderMesh()) continue;
-            if (!any) carBounds = r->bounds();
-            else carBounds.Encapsulate(r->bounds());
+            if (!any)
+                carBounds = r->bounds();
+            else
+                carBounds.Encapsulate(r->bounds());
             any = true;
         }
         ASSERT_TRUE(any) << "the car draws nothing";
@@ -143,7 +146,8 @@ public:
         // screen and free of the interface.
         Vector2 groundPoint{-1, -1};
         for (float ahead = 3; ahead <= 15 && !frame_.Contains(groundPoint); ahead += 1) {
-            const Vector3 world = carBounds.center + car->transform()->forward() * (carBounds.extents.z + ahead) -
+            const Vector3 world = carBounds.center +
+                                  car->transform()->forward() * (carBounds.extents.z + ahead) -
                                   Vector3(0, carBounds.extents.y, 0);
             const Vector3 screen = camera->WorldToScreenPoint(world);
             const Vector2 p{screen.x, screen.y};
@@ -197,7 +201,8 @@ public:
             const UiDrawItem& item = items[i];
             const auto* image = dynamic_cast<const Image*>(item.graphic);
             if (!image || item.color.a < 0.999f || image->type == ImageType::Filled) continue;
-            if (image->sprite && image->sprite->border == Vector4()) continue;  // a picture: its colours are its own
+            if (image->sprite && image->sprite->border == Vector4())
+                continue;  // a picture: its colours are its own
             const Vector3 lo = item.corners[0], hi = item.corners[2];
             if (hi.x - lo.x < 40 || hi.y - lo.y < 40) continue;
             // A point inside, clear of the rounded corners, that no later item covers.
@@ -207,12 +212,14 @@ public:
                 bool covered = false;
                 for (size_t j = i + 1; j < items.size() && !covered; ++j) {
                     const Vector3 a = items[j].corners[0], b = items[j].corners[2];
-                    covered = items[j].color.a > 0.02f && p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y;
+                    covered =
+                        items[j].color.a > 0.02f && p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y;
                 }
                 if (covered) continue;
                 const Color drawn = frame_.At(p);
                 EXPECT_LT(Distance(drawn, item.color), 0.1f)
-                    << "the image of " << item.graphic->gameObject()->name << " at (" << p.x << ", " << p.y << ")";
+                    << "the image of " << item.graphic->gameObject()->name << " at (" << p.x << ", " << p.y
+                    << ")";
                 ++checked;
                 break;
             }
@@ -239,7 +246,8 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
     ASSERT_EQ(menu.width, 540);
     ASSERT_EQ(menu.height, 960);
     std::string writeError;
-    EXPECT_TRUE(WritePng(::testing::TempDir() + "tapdrive-menu.png", menu.width, menu.height, menu.rgba, writeError));
+    EXPECT_TRUE(
+        WritePng(::testing::TempDir() + "tapdrive-menu.png", menu.width, menu.height, menu.rgba, writeError));
     FrameCheck(world, menu).ExpectSceneAndInterface("the menu");
 
     // Hold the steering control: the level runs and the car drives off.
@@ -248,7 +256,8 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
     world.RunFrames(90);
     ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
     Frame play = LastFrame();
-    EXPECT_TRUE(WritePng(::testing::TempDir() + "tapdrive-level.png", play.width, play.height, play.rgba, writeError));
+    EXPECT_TRUE(WritePng(::testing::TempDir() + "tapdrive-level.png", play.width, play.height, play.rgba,
+                         writeError));
     FrameCheck(world, play).ExpectSceneAndInterface("the level in play");
     EXPECT_GT(Distance(play.Around({270, 480}, 20), menu.Around({270, 480}, 20)) +
                   Distance(play.Around({270, 200}, 20), menu.Around({270, 200}, 20)),

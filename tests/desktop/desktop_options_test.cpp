@@ -35,14 +35,24 @@ TEST(DesktopOptions, WindowAndScreenshotValues) {
 
 TEST(DesktopOptions, BadValuesAndCombinationsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "540"},        {"--window", "540x"},        {"--window", "x960"},
-        {"--window", "540x960x2"},  {"--window", "10x10"},       {"--window", "-540x960"},
-        {"--window"},               {"--at", "3"},               {"--screenshot", "a.png", "--at", "-1"},
-        {"--screenshot", "a.png", "--at", "soon"},               {"--screenshot", "a.png", "--headless"},
-        {"--screenshot", "a.png", "--script", "s.tds"},          {"--screenshot", ""},
+        {"--window", "540"},
+        {"--window", "540x"},
+        {"--window", "x960"},
+        {"--window", "540x960x2"},
+        {"--window", "10x10"},
+        {"--window", "-540x960"},
+        {"--window"},
+        {"--at", "3"},
+        {"--screenshot", "a.png", "--at", "-1"},
+        {"--screenshot", "a.png", "--at", "soon"},
+        {"--screenshot", "a.png", "--headless"},
+        {"--screenshot", "a.png", "--script", "s.tds"},
+        {"--screenshot", ""},
         {"--screenshot", "a.png", "--autoplay", "3"},
-        {"--difficulty", "2-5", "--autoplay", "3"},              {"--difficulty", "--script", "s.tds"},
-        {"--starts", "0"},          {"--starts", "many"},
+        {"--difficulty", "2-5", "--autoplay", "3"},
+        {"--difficulty", "--script", "s.tds"},
+        {"--starts", "0"},
+        {"--starts", "many"},
     };
     for (const auto& args : bad) {
         std::string error;

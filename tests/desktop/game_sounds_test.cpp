@@ -26,7 +26,8 @@ TEST(GameSounds, EveryNamedClipIsRegisteredAudibleAndWithinFullScale) {
         for (float s : clip->samples) peak = std::max(peak, std::abs(s));
         EXPECT_LE(peak, 1.f);
         // Levelled by loudness (the payout tick louder, as it plays at a sixth of full volume).
-        const float loudness = sounds::ShortTermPeakDb(clip->samples.data(), clip->samples.size(), clip->frequency);
+        const float loudness =
+            sounds::ShortTermPeakDb(clip->samples.data(), clip->samples.size(), clip->frequency);
         EXPECT_GT(loudness, -20.f);
         EXPECT_LT(loudness, name == "cashCounter" ? -2.f : -12.f);
         // It starts and ends near silence, so it never clicks.

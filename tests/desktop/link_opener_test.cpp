@@ -20,20 +20,22 @@ class LinkOpenerTest : public ::testing::Test {
 protected:
     LinkOpenerTest() {
         dir = fs::temp_directory_path() / ("td-links-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         // A stand-in opener that writes each argument it got on its own line.
         recorder = (dir / "record-open").string();
-        std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir / "args").string()
-                                << ".tmp\"\nmv \"" << (dir / "args").string() << ".tmp\" \"" << (dir / "args").string() << "\"\n";
+        std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                << (dir / "args").string() << ".tmp\"\nmv \"" << (dir / "args").string()
+                                << ".tmp\" \"" << (dir / "args").string() << "\"\n";
         ::chmod(recorder.c_str(), 0755);
     }
     ~LinkOpenerTest() override { fs::remove_all(dir); }
 
     // The recorded arguments, once the opener has run.
     std::string Arguments() {
-        for (int i = 0; i < 300 && !fs::exists(dir / "args"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 300 && !fs::exists(dir / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(dir / "args");
         std::stringstream all;
         all << in.rdbuf();
@@ -56,8 +58,9 @@ TEST_F(LinkOpenerTest, AnAddressWithShellCharactersArrivesAsOneArgument) {
 
 TEST_F(LinkOpenerTest, OnlyHttpAndHttpsAddressesAreOpened) {
     desktop::XdgLinkOpener opener(recorder);
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=td", "", "https://",
-                                "http://host name", "ftp://example.com", "-https://example.com"}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=td", "", "https://",
+          "http://host name", "ftp://example.com", "-https://example.com"}) {
         EXPECT_FALSE(opener.OpenUrl(refused)) << refused;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

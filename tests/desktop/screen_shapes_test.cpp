@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/desktop/window_system.h"
-#include "game/liveops/example_remote_config_abtests.h"
 #include "backends/sdl/sdl_window.h"
+#include "game/liveops/example_remote_config_abtests.h"
 #include "platform/input.h"
 
 namespace td::test {
@@ -27,9 +27,12 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo", "CashFrame", "Health", "CoinCounter", "collectCoinsTxt", "LevelProgress"};
+constexpr const char* kReadouts[] = {"levelNo",     "CashFrame",       "Health",
+                                     "CoinCounter", "collectCoinsTxt", "LevelProgress"};
 
-Rect ScreenRectOf(const GameObject* go) { return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()); }
+Rect ScreenRectOf(const GameObject* go) {
+    return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform());
+}
 
 // The part of a widget a list's mask lets through (the whole widget outside any list).
 Rect VisibleRectOf(const GameObject* go) {
@@ -56,7 +59,8 @@ bool Intersect(const Rect& a, const Rect& b, float slack = 0.5f) {
 
 std::string Describe(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
-           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) +
+           ")";
 }
 
 // The menu shows over a loaded level and both loading overlays have gone.
@@ -67,8 +71,8 @@ bool MenuIsUp() {
     }
     GameObject* menu = UiAutomation::Find("ui_MainMenu");
     GamePlay* play = GamePlay::instance.get();
-    return GameManager::instance && GameManager::instance->gameState == GameManager::GameStates::Ready && play &&
-           play->steeringBtn && play->steeringBtn->gameObject()->activeInHierarchy() && menu &&
+    return GameManager::instance && GameManager::instance->gameState == GameManager::GameStates::Ready &&
+           play && play->steeringBtn && play->steeringBtn->gameObject()->activeInHierarchy() && menu &&
            menu->activeInHierarchy() && Time::time() > 1;
 }
 
@@ -79,7 +83,9 @@ public:
 
     // Software drawing is slow: frames are drawn only where the screens are looked at (the
     // renderer stays up, so text is measured with the real font throughout).
-    void Drawing(bool on) { world.System<desktop::WindowPresenter>().renderer = on ? &app->renderer() : nullptr; }
+    void Drawing(bool on) {
+        world.System<desktop::WindowPresenter>().renderer = on ? &app->renderer() : nullptr;
+    }
 
     // The widgets a player sees on the current screen: drawn, some part of them outside any list's
     // mask, and not behind a picture drawn after them that covers them whole (an open dialogue's
@@ -95,7 +101,8 @@ public:
                 bool covered = false;
                 for (size_t j = i + 1; j < items.size() && !covered; ++j) {
                     const GameObject* over = items[j].graphic->gameObject();
-                    covered = items[j].color.a >= 0.5f && !over->transform()->IsChildOf(widget->transform()) &&
+                    covered = items[j].color.a >= 0.5f &&
+                              !over->transform()->IsChildOf(widget->transform()) &&
                               Contains(ScreenRectOf(over), visible);
                 }
                 if (!covered) return true;
@@ -124,7 +131,8 @@ public:
         Drawing(false);
         const std::vector<GameObject*> widgets = SeenWidgets();
         for (const char* name : mustSee) {
-            EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [&](GameObject* g) { return g->name == name; }))
+            EXPECT_TRUE(
+                std::any_of(widgets.begin(), widgets.end(), [&](GameObject* g) { return g->name == name; }))
                 << screen << ": " << name << " is not seen";
         }
         const Rect safe = Screen::safeArea();
@@ -142,8 +150,9 @@ public:
                 Transform* b = widgets[j]->transform();
                 if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
                 EXPECT_FALSE(Intersect(VisibleRectOf(widgets[i]), VisibleRectOf(widgets[j])))
-                    << screen << ": " << UiAutomation::PathOf(widgets[i]) << " " << Describe(VisibleRectOf(widgets[i]))
-                    << " overlaps " << UiAutomation::PathOf(widgets[j]) << " " << Describe(VisibleRectOf(widgets[j]));
+                    << screen << ": " << UiAutomation::PathOf(widgets[i]) << " "
+                    << Describe(VisibleRectOf(widgets[i])) << " overlaps " << UiAutomation::PathOf(widgets[j])
+                    << " " << Describe(VisibleRectOf(widgets[j]));
             }
         }
     }
@@ -176,10 +185,10 @@ public:
                 first = false;
             }
             if (first) continue;
-            EXPECT_TRUE(ink.xMin() >= box.xMin() - 1 && ink.xMax() <= box.xMax() + 1 && ink.yMin() >= box.yMin() - 1 &&
-                        ink.yMax() <= box.yMax() + 1)
-                << who << ": the caption \"" << text->text << "\" " << Describe(ink) << " runs out of its box "
-                << Describe(box);
+            EXPECT_TRUE(ink.xMin() >= box.xMin() - 1 && ink.xMax() <= box.xMax() + 1 &&
+                        ink.yMin() >= box.yMin() - 1 && ink.yMax() <= box.yMax() + 1)
+                << who << ": the caption \"" << text->text << "\" " << Describe(ink)
+                << " runs out of its box " << Describe(box);
             // The caption's face: the last-drawn picture it sits on whole; what is drawn before
             // the face is hidden behind it.
             auto sitsOn = [&ink](const Rect& face) {
@@ -194,8 +203,8 @@ public:
                 const Image* image = images[i];
                 const Rect face = ScreenRectOf(image->gameObject());
                 if (sitsOn(face)) continue;
-                EXPECT_FALSE(Intersect(ink, face, 1.f))
-                    << who << ": the caption \"" << text->text << "\" runs into " << image->gameObject()->name;
+                EXPECT_FALSE(Intersect(ink, face, 1.f)) << who << ": the caption \"" << text->text
+                                                        << "\" runs into " << image->gameObject()->name;
             }
         }
     }
@@ -232,8 +241,8 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     // The bonus levels' coin counter is placed on every level, shown on bonus ones: shown here.
     if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(true);
-    ExpectLaidOut("the menu", {"SteeringControl", "settingsBtn", "skipButton", "CarSelectionButton", "levelNo",
-                               "CashFrame", "Health", "CoinCounter", "Gear", "btnTurbo"});
+    ExpectLaidOut("the menu", {"SteeringControl", "settingsBtn", "skipButton", "CarSelectionButton",
+                               "levelNo", "CashFrame", "Health", "CoinCounter", "Gear", "btnTurbo"});
 
     ASSERT_TRUE(UiAutomation::Tap("settingsBtn").ok());
     ExpectLaidOut("the settings", {"SoundToggle", "VibrationToggle", "btn_CloseSettings"});
@@ -254,8 +263,8 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
     world.RunFrames(30);
     ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
-    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear", "btnTurbo",
-                                        "LevelProgress"});
+    ExpectLaidOut("the level in play", {"SteeringControl", "restartButton", "skipButton", "Health", "Gear",
+                                        "btnTurbo", "LevelProgress"});
     UiAutomation::Release();
 
     GameManager::instance->LevelComplete(2.f, true, true);
@@ -285,15 +294,15 @@ TEST_P(ScreenShapesTest, TheVehicleShopFitsEveryShape) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
     world.RunFrames(90);
-    ExpectLaidOut("the vehicle shop's garage", {"btn_ShopBack", "CashFrame", "tab_Shop", "tab_Garage", "btn_ShopAction",
-                                                "btn_ColorMenu", "btn_WheelMenu", "btn_SpoilerMenu", "Color0",
-                                                "Color4", "Vehicle_VehicleJeep"});
+    ExpectLaidOut("the vehicle shop's garage",
+                  {"btn_ShopBack", "CashFrame", "tab_Shop", "tab_Garage", "btn_ShopAction", "btn_ColorMenu",
+                   "btn_WheelMenu", "btn_SpoilerMenu", "Color0", "Color4", "Vehicle_VehicleJeep"});
     ASSERT_TRUE(UiAutomation::Tap("tab_Shop").ok());
     world.RunFrames(2);
     ASSERT_TRUE(UiAutomation::Tap("Vehicle_VehicleSedan").ok());  // a car for sale: the action button shows
     world.RunFrames(2);
-    ExpectLaidOut("the vehicle shop's shop", {"btn_ShopBack", "tab_Shop", "btn_ShopAction", "Vehicle_VehicleHatch",
-                                              "Vehicle_VehicleSedan"});
+    ExpectLaidOut("the vehicle shop's shop", {"btn_ShopBack", "tab_Shop", "btn_ShopAction",
+                                              "Vehicle_VehicleHatch", "Vehicle_VehicleSedan"});
 }
 
 TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
@@ -309,11 +318,13 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
     ExampleRemoteConfigABtests::_instance->NewShop = true;
     ASSERT_TRUE(UiAutomation::Tap("CarTile1").ok());
     world.RunFrames(2);
-    ExpectLaidOut("a locked car with NewShop on", {"unlockBtn_coins", "unlockBtn_video", "btn_RewardShelf", "CarTile1"});
+    ExpectLaidOut("a locked car with NewShop on",
+                  {"unlockBtn_coins", "unlockBtn_video", "btn_RewardShelf", "CarTile1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{"phone_9x16", 540, 960}, Shape{"long_phone_9x19_5", 540, 1170},
+                         ::testing::Values(Shape{"phone_9x16", 540, 960},
+                                           Shape{"long_phone_9x19_5", 540, 1170},
                                            Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
                                            Shape{"tablet_3x4", 768, 1024}, Shape{"desktop_16x9", 1280, 720}),
                          [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });

@@ -163,8 +163,10 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
             if (!coin || c->transform()->position().z < coin->transform()->position().z) coin = c;
         }
         ASSERT_NE(coin, nullptr) << "no coin on the bonus level";
-        coin->transform()->SetPosition(GamePlay::instance->activeCar->transform()->position() + Vector3(0, 0.6f, 0));
-        ASSERT_TRUE(game.Until([&] { return !coin->gameObject()->activeSelf(); }, 2)) << "the coin was not collected";
+        coin->transform()->SetPosition(GamePlay::instance->activeCar->transform()->position() +
+                                       Vector3(0, 0.6f, 0));
+        ASSERT_TRUE(game.Until([&] { return !coin->gameObject()->activeSelf(); }, 2))
+            << "the coin was not collected";
         segments.push_back({"coin", game.Now() - 0.05, 0.4});
         game.Seconds(0.8);
         GameManager::instance->LevelComplete(0.5f, false, true);
@@ -188,7 +190,8 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
     ASSERT_TRUE(raw) << file;
     std::vector<float> samples(static_cast<size_t>(raw.tellg()) / sizeof(float), 0.f);
     raw.seekg(0);
-    raw.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    raw.read(reinterpret_cast<char*>(samples.data()),
+             static_cast<std::streamsize>(samples.size() * sizeof(float)));
     // (On a busy machine the device may write less than the real time that passed; the marks
     // count the frames it did write, so they stay in line with the file.)
     ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 2 * 5) << "less than 5 s recorded";
@@ -209,7 +212,8 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
         }
         return -120.f;
     };
-    const float music = level("menu music"), bed = level("driving: music + engine"), engine = level("engine alone");
+    const float music = level("menu music"), bed = level("driving: music + engine"),
+                engine = level("engine alone");
     EXPECT_LT(peak, 1.f) << "the output clips";
     EXPECT_GT(music, -40.f) << "the music is not heard";
     EXPECT_GT(engine, -40.f) << "the engine is not heard";
@@ -224,11 +228,13 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
     for (const Effect& e : {Effect{"coin", bed}, Effect{"hit", bed}, Effect{"win fanfare", music},
                             Effect{"payout ticks", music}, Effect{"fail", music}}) {
         const float db = level(e.what);
-        EXPECT_GT(db, e.under + 3.f) << e.what << " is not heard over what plays with it (" << e.under << " dBFS)";
+        EXPECT_GT(db, e.under + 3.f) << e.what << " is not heard over what plays with it (" << e.under
+                                     << " dBFS)";
         loudest = std::max(loudest, db);
         quietest = std::min(quietest, db);
     }
-    EXPECT_LT(loudest - quietest, 9.f) << "the effects are out of balance: " << quietest << " to " << loudest << " dBFS";
+    EXPECT_LT(loudest - quietest, 9.f)
+        << "the effects are out of balance: " << quietest << " to " << loudest << " dBFS";
     std::remove(file.c_str());
 }
 

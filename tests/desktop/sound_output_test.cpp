@@ -34,7 +34,8 @@ TEST(SoundOutput, AOneShotOfTheGameReachesTheDeviceAndPlaysOut) {
 
     // The engine ends the voice on its clock; the device plays out the rest in real time.
     world.RunSeconds(0.2);
-    for (int i = 0; i < 200 && output.VoiceCount() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && output.VoiceCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(output.VoiceCount(), 0u);
     Audio::InstallOutput(nullptr);
 }

@@ -14,7 +14,8 @@ AudioClipRef Flat(int frames, float level, int rate) {
     return AudioClip::FromSamples("flat", std::vector<float>(static_cast<size_t>(frames), level), rate);
 }
 
-AudioEvent Event(AudioEventKind kind, uint64_t voice, AudioClipRef clip = nullptr, float volume = 1, float pitch = 1) {
+AudioEvent Event(AudioEventKind kind, uint64_t voice, AudioClipRef clip = nullptr, float volume = 1,
+                 float pitch = 1) {
     AudioEvent e;
     e.kind = kind;
     e.voice = voice;
@@ -46,7 +47,8 @@ TEST(VoiceMixer, PitchPlaysTheClipFasterAndResamplesToTheDeviceRate) {
         int expectedFrames;
     };
     // 100 clip frames: at pitch 2 they last 50 device frames; a 24 kHz clip on a 48 kHz device 200.
-    for (const Case c : {Case{1, 48000, 100}, Case{2, 48000, 50}, Case{0.5f, 48000, 200}, Case{1, 24000, 200}}) {
+    for (const Case c :
+         {Case{1, 48000, 100}, Case{2, 48000, 50}, Case{0.5f, 48000, 200}, Case{1, 24000, 200}}) {
         sdl::VoiceMixer mixer(48000);
         mixer.masterGain = 1;
         mixer.Apply(Event(AudioEventKind::Play, 1, Flat(100, 0.25f, c.clipRate), 1, c.pitch));

@@ -77,7 +77,8 @@ protected:
     }
     int Flying() const {
         int n = 0;
-        for (Transform* t : manager->coinIcon->children()) n += t->gameObject()->name == "FlyingCoin(Clone)" ? 1 : 0;
+        for (Transform* t : manager->coinIcon->children())
+            n += t->gameObject()->name == "FlyingCoin(Clone)" ? 1 : 0;
         return n;
     }
 

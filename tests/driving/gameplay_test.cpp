@@ -30,7 +30,8 @@ protected:
             GameObject* particle = GameObject::CreateUI("particle", slot->transform());
             particle->SetActive(false);
             particles.push_back(particle);
-            play->lifeImg.emplace_back(GameObject::CreateUI("Icon", slot->transform())->AddComponent<Image>());
+            play->lifeImg.emplace_back(
+                GameObject::CreateUI("Icon", slot->transform())->AddComponent<Image>());
         }
         play->levelUpPanel = GameObject::Create("levelUpPanel");
         play->levelUpPanel->SetActive(false);
@@ -256,8 +257,10 @@ TEST_F(GamePlayTest, AnActivatedCarThatNamesNoCarIsLoggedAndCarZeroPlays) {
     const Case cases[] = {
         {[] { Keys::ActivatedCar.Set(7); }, "\"ActivatedCar\" is 7, outside 0..0; using 0"},
         {[] { Keys::ActivatedCar.Set(-1); }, "\"ActivatedCar\" is -1, outside 0..0; using 0"},
-        {[] { PlayerPrefs::SetFloat("ActivatedCar", 1.f); }, "\"ActivatedCar\" holds a float, not an index; using 0"},
-        {[] { PlayerPrefs::SetString("ActivatedCar", "2"); }, "\"ActivatedCar\" holds a text, not an index; using 0"},
+        {[] { PlayerPrefs::SetFloat("ActivatedCar", 1.f); },
+         "\"ActivatedCar\" holds a float, not an index; using 0"},
+        {[] { PlayerPrefs::SetString("ActivatedCar", "2"); },
+         "\"ActivatedCar\" holds a text, not an index; using 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -270,7 +273,8 @@ TEST_F(GamePlayTest, AnActivatedCarThatNamesNoCarIsLoggedAndCarZeroPlays) {
         EXPECT_TRUE(car.root->activeSelf()) << "car 0 stands on the start mark";
         play->OnSteeringButtonClick();
         EXPECT_TRUE(play->firstTimeClicked);
-        EXPECT_EQ(car.root->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None) << "and drives";
+        EXPECT_EQ(car.root->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None)
+            << "and drives";
         TearDown();
         SetUp();
     }

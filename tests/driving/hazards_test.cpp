@@ -329,7 +329,8 @@ TEST_F(HazardTest, BlendModesWriteTheirSettings) {
         int queue;
     };
     using B = AutoTransparent::BlendMode;
-    for (const Case c : {Case{B::Opaque, 1, 0, 1, false, false, false, -1}, Case{B::Cutout, 1, 0, 1, true, false, false, 2450},
+    for (const Case c : {Case{B::Opaque, 1, 0, 1, false, false, false, -1},
+                         Case{B::Cutout, 1, 0, 1, true, false, false, 2450},
                          Case{B::Fade, 5, 10, 0, false, true, false, 3000},
                          Case{B::Transparent, 1, 10, 0, false, false, true, 3000}}) {
         Material m;
@@ -353,7 +354,8 @@ TEST_F(HazardTest, PlaceBarrierTakesOneSpareFromThePoolPerPlaceholder) {
             GameObject* ph = GameObject::Create("Placeholder" + std::to_string(i), root->transform());
             ph->transform()->SetPosition({static_cast<float>(i) * 4.f, 0, 10});
             ph->transform()->SetEulerAngles({0, 45, 0});
-            ph->AddComponent<MeshFilter>()->mesh = Mesh::Composite(i == 2 ? "cone" : "barier", {Mesh::Part{}});
+            ph->AddComponent<MeshFilter>()->mesh =
+                Mesh::Composite(i == 2 ? "cone" : "barier", {Mesh::Part{}});
             ph->AddComponent<MeshRenderer>();
         }
         GameObject* pool = GameObject::Create("Pool");

@@ -55,7 +55,8 @@ std::vector<std::string> Lines(const HookLog& log, const std::string& hook) {
     const std::string tail = ":" + hook;
     std::vector<std::string> out;
     for (const std::string& l : log.lines) {
-        if (l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0) out.push_back(l);
+        if (l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0)
+            out.push_back(l);
     }
     return out;
 }

@@ -12,10 +12,10 @@ struct Wheel : Behaviour {
 // References of every shape a component may hold.
 struct Car : Behaviour {
     std::string model = "hatch";
-    Ref<Wheel> front;                  // inside the copied hierarchy
-    Ref<GameObject> body;              // inside, an object
-    Ref<GameObject> road;              // outside: stays pointing at the original target
-    std::vector<Ref<Wheel>> wheels;    // inside a container
+    Ref<Wheel> front;                // inside the copied hierarchy
+    Ref<GameObject> body;            // inside, an object
+    Ref<GameObject> road;            // outside: stays pointing at the original target
+    std::vector<Ref<Wheel>> wheels;  // inside a container
     struct Nested {
         Ref<Car> self;
     } nested;

@@ -176,7 +176,8 @@ TEST(Lifecycle, LookupsByNameTagTypeAndHierarchy) {
     EXPECT_EQ(GameObject::Find("Child"), child->gameObject());
     EXPECT_EQ(GameObject::Find("Root/Child"), child->gameObject());
     EXPECT_EQ(GameObject::Find("Hidden"), nullptr) << "Find sees active objects only";
-    EXPECT_EQ(root->transform()->Find("Child/Hidden"), hidden->transform()) << "transform lookups see inactive";
+    EXPECT_EQ(root->transform()->Find("Child/Hidden"), hidden->transform())
+        << "transform lookups see inactive";
     EXPECT_EQ(GameObject::FindWithTag("Player"), child->gameObject());
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);

@@ -34,7 +34,9 @@ public:
     }
 };
 
-Host* MakeHost() { return GameObject::Create("host")->AddComponent<Host>(); }
+Host* MakeHost() {
+    return GameObject::Create("host")->AddComponent<Host>();
+}
 
 struct WaitCase {
     const char* name;
@@ -52,7 +54,8 @@ TEST_P(WaitUnderTimeScale, ResumesOnTheExpectedFrame) {
     Host* host = MakeHost();
     world.RunFrames(1);  // frame 1: host started
     Time::SetTimeScale(c.timeScale);
-    host->StartSequence(host->WaitThenMark(c.realtime ? Wait::Realtime(c.seconds) : Wait::Seconds(c.seconds)));
+    host->StartSequence(
+        host->WaitThenMark(c.realtime ? Wait::Realtime(c.seconds) : Wait::Seconds(c.seconds)));
     ASSERT_EQ(host->steps.size(), 1u) << "a sequence runs at once up to its first wait";
     world.RunFrames(200);
     if (c.resumeFrame < 0) {
@@ -64,19 +67,18 @@ TEST_P(WaitUnderTimeScale, ResumesOnTheExpectedFrame) {
 }
 
 // Started outside a frame after frame 1; 60 frames per second.
-INSTANTIATE_TEST_SUITE_P(
-    Waits, WaitUnderTimeScale,
-    ::testing::Values(WaitCase{"scaled_half_second", 1.f, false, 0.5f, 31},
-                      WaitCase{"real_half_second", 1.f, true, 0.5f, 31},
-                      WaitCase{"scaled_zero_next_frame", 1.f, false, 0.f, 2},
-                      WaitCase{"real_zero_next_frame", 0.f, true, 0.f, 2},
-                      WaitCase{"real_zero_slow_motion", 0.05f, true, 0.f, 2},
-                      WaitCase{"scaled_slow_motion", 0.05f, false, 0.05f, 61},
-                      WaitCase{"real_in_slow_motion", 0.05f, true, 0.5f, 31},
-                      WaitCase{"scaled_never_at_zero", 0.f, false, 0.1f, -1},
-                      WaitCase{"scaled_zero_at_zero_scale", 0.f, false, 0.f, 2},
-                      WaitCase{"real_at_zero_scale", 0.f, true, 1.f, 61}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, WaitUnderTimeScale,
+                         ::testing::Values(WaitCase{"scaled_half_second", 1.f, false, 0.5f, 31},
+                                           WaitCase{"real_half_second", 1.f, true, 0.5f, 31},
+                                           WaitCase{"scaled_zero_next_frame", 1.f, false, 0.f, 2},
+                                           WaitCase{"real_zero_next_frame", 0.f, true, 0.f, 2},
+                                           WaitCase{"real_zero_slow_motion", 0.05f, true, 0.f, 2},
+                                           WaitCase{"scaled_slow_motion", 0.05f, false, 0.05f, 61},
+                                           WaitCase{"real_in_slow_motion", 0.05f, true, 0.5f, 31},
+                                           WaitCase{"scaled_never_at_zero", 0.f, false, 0.1f, -1},
+                                           WaitCase{"scaled_zero_at_zero_scale", 0.f, false, 0.f, 2},
+                                           WaitCase{"real_at_zero_scale", 0.f, true, 1.f, 61}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Sequences, NestedAwaitRunsInnerToItsEnd) {
     World world;
@@ -213,7 +215,8 @@ TEST(Time, FixedStepsPerFrameFollowTheAccumulatedScaledTime) {
     Time::SetTimeScale(1.f);
     c->fixed = 0;
     world.Tick(1.0);  // a long frame is clipped to the maximum delta and the step cap
-    EXPECT_EQ(c->fixed, std::min(Time::maxFixedStepsPerFrame(), static_cast<int>(Time::maximumDeltaTime() / 0.02f + 1e-3f)));
+    EXPECT_EQ(c->fixed, std::min(Time::maxFixedStepsPerFrame(),
+                                 static_cast<int>(Time::maximumDeltaTime() / 0.02f + 1e-3f)));
     Time::SetMaxFixedStepsPerFrame(3);
     c->fixed = 0;
     world.Tick(1.0);

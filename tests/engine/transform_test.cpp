@@ -38,7 +38,8 @@ TEST(Transforms, WorldPoseThroughParentsAndReparenting) {
 }
 
 TEST(Transforms, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 170, 5}, {80, 300, 200}};
+    const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},    {0, 45, 0},    {0, 0, 60},
+                             {10, 20, 30}, {350, 170, 5}, {80, 300, 200}};
     for (Vector3 e : cases) {
         const Quaternion q = Quaternion::Euler(e);
         const Quaternion back = Quaternion::Euler(q.eulerAngles());
@@ -49,7 +50,8 @@ TEST(Transforms, EulerAnglesRoundTrip) {
         const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up()) *
                                     Quaternion::AngleAxis(e.x, Vector3::right()) *
                                     Quaternion::AngleAxis(e.z, Vector3::forward());
-        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(e), composed), 0.01f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(e), composed), 0.01f)
+            << e.x << "," << e.y << "," << e.z;
     }
     const Vector3 v = Quaternion::Euler(90, 90, 0) * Vector3::forward();
     ExpectNear(v, {0, -1, 0});

@@ -155,7 +155,9 @@ struct ArtworkCase {
     int activeChild;  // -1: nothing changes
 };
 
-void PrintTo(const ArtworkCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ArtworkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LoadingArtwork : public BootTest, public ::testing::WithParamInterface<ArtworkCase> {};
 
@@ -173,7 +175,8 @@ TEST_P(LoadingArtwork, ShowsTheRemoteVariantOnlyForAWholeValidIndex) {
             parents[p] = GameObject::CreateUI("NewLoading" + std::to_string(p + 1), screen->transform());
             parents[p]->SetActive(false);
             for (int i = 0; i < 4; ++i) {
-                GameObject::CreateUI("Variant" + std::to_string(i), parents[p]->transform())->SetActive(false);
+                GameObject::CreateUI("Variant" + std::to_string(i), parents[p]->transform())
+                    ->SetActive(false);
             }
         }
         artwork->NewLoading1 = parents[0];

@@ -50,7 +50,7 @@ TEST_F(GameManagerTest, StartUpRegistersThenGoesFromLoadingToReadyWithTimeScaleO
     EXPECT_EQ(m.gm->gameState, GameStates::Ready);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.05f);  // Init() resets the time scale only
-    EXPECT_TRUE(m.mainMenu->activeSelf());            // the screen manager's main menu
+    EXPECT_TRUE(m.mainMenu->activeSelf());           // the screen manager's main menu
 }
 
 TEST_F(GameManagerTest, SecondGameManagerStaysUnregistered) {
@@ -186,7 +186,9 @@ struct RateCase {
     bool prompt;
 };
 
-void PrintTo(const RateCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RatePromptRule : public GameManagerTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -205,15 +207,14 @@ TEST_P(RatePromptRule, OfferedOnlyWhenAWinBringsTheCountToThree) {
     EXPECT_EQ(m.rateUsPanel->activeSelf(), c.prompt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RatePromptRule,
-    ::testing::Values(RateCase{"WinToThree", 2, 0, RateCase::Win, true},
-                      RateCase{"SkipToThree", 2, 0, RateCase::Skip, false},
-                      RateCase{"LossAtThree", 3, 0, RateCase::Loss, false},
-                      RateCase{"WinToFourAfterSkip", 3, 0, RateCase::Win, false},
-                      RateCase{"WinToTwo", 1, 0, RateCase::Win, false},
-                      RateCase{"AlreadyOffered", 2, 1, RateCase::Win, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RatePromptRule,
+                         ::testing::Values(RateCase{"WinToThree", 2, 0, RateCase::Win, true},
+                                           RateCase{"SkipToThree", 2, 0, RateCase::Skip, false},
+                                           RateCase{"LossAtThree", 3, 0, RateCase::Loss, false},
+                                           RateCase{"WinToFourAfterSkip", 3, 0, RateCase::Win, false},
+                                           RateCase{"WinToTwo", 1, 0, RateCase::Win, false},
+                                           RateCase{"AlreadyOffered", 2, 1, RateCase::Win, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameManagerTest, SkipWhileDrivingRequestsTheWonScreenAtOnceWithoutTheLevelEndSteps) {
     StartDriving();
@@ -380,7 +381,9 @@ struct ShadowCase {
     float expected;
 };
 
-void PrintTo(const ShadowCase& c, std::ostream* out) { *out << "index " << c.index; }
+void PrintTo(const ShadowCase& c, std::ostream* out) {
+    *out << "index " << c.index;
+}
 
 class MiniGameShadow : public GameManagerTest, public ::testing::WithParamInterface<ShadowCase> {};
 

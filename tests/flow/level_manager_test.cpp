@@ -25,7 +25,9 @@ struct ChoiceCase {
     int32_t levelId;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LevelChoice : public LevelManagerTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -43,18 +45,17 @@ TEST_P(LevelChoice, StepsTheCounterAndChoosesTheId) {
 // maxLevels 22, levelSequence 1..22.
 INSTANTIATE_TEST_SUITE_P(
     Sequence, LevelChoice,
-    ::testing::Values(
-        ChoiceCase{"FixOnStepsOverAListedId", true, {3}, 2, 3, 4},
-        ChoiceCase{"FixOffStepsBackOntoTheListedId", false, {10}, 10, 9, 10},
-        ChoiceCase{"NoExclusionsWrapsThePosition", false, {}, 30, 30, 9},
-        ChoiceCase{"FixOnStepsOverTwoConsecutiveIds", true, {3, 4}, 2, 4, 5},
-        ChoiceCase{"FixOnListedIdNotAheadStaysPut", true, {3, 4}, 5, 5, 6},
-        ChoiceCase{"FixOnStepsOverTheWrap", true, {22, 1}, 21, 23, 2},
-        ChoiceCase{"FixOffNNotBelowPosDoesNothing", false, {5, 6}, 2, 2, 3},
-        ChoiceCase{"FixOffStopsOnAListedId", false, {12, 3}, 12, 11, 12},
-        ChoiceCase{"FixOffMovesBackUpToNSteps", false, {15, 16}, 12, 10, 11},
-        ChoiceCase{"FreshInstallationPlaysLevelOne", false, {}, 0, 0, 1},
-        ChoiceCase{"AfterAFullRoundStartsAgain", false, {}, 22, 22, 1}),
+    ::testing::Values(ChoiceCase{"FixOnStepsOverAListedId", true, {3}, 2, 3, 4},
+                      ChoiceCase{"FixOffStepsBackOntoTheListedId", false, {10}, 10, 9, 10},
+                      ChoiceCase{"NoExclusionsWrapsThePosition", false, {}, 30, 30, 9},
+                      ChoiceCase{"FixOnStepsOverTwoConsecutiveIds", true, {3, 4}, 2, 4, 5},
+                      ChoiceCase{"FixOnListedIdNotAheadStaysPut", true, {3, 4}, 5, 5, 6},
+                      ChoiceCase{"FixOnStepsOverTheWrap", true, {22, 1}, 21, 23, 2},
+                      ChoiceCase{"FixOffNNotBelowPosDoesNothing", false, {5, 6}, 2, 2, 3},
+                      ChoiceCase{"FixOffStopsOnAListedId", false, {12, 3}, 12, 11, 12},
+                      ChoiceCase{"FixOffMovesBackUpToNSteps", false, {15, 16}, 12, 10, 11},
+                      ChoiceCase{"FreshInstallationPlaysLevelOne", false, {}, 0, 0, 1},
+                      ChoiceCase{"AfterAFullRoundStartsAgain", false, {}, 22, 22, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LevelManagerTest, TestLevelOverridesTheIdButTheCountersStillMove) {
@@ -124,7 +125,8 @@ TEST_F(LevelManagerTest, NormalisationReplacesEntriesAboveMaxLevelsByTheirRemain
     LevelManager* lm = BuildLevelManager();
     lm->levelSequence = {23, 22, 5, 45, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     lm->GetLevelSequence();
-    const std::vector<int32_t> expected{1, 22, 5, 1, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    const std::vector<int32_t> expected{1, 22, 5,  1,  1,  2,  3,  4,  6,  7,  8,
+                                        9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     EXPECT_EQ(lm->levelSequence, expected);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "garage_fixture.h"
 #include "game/flow/game_play.h"
+#include "garage_fixture.h"
 #include "platform/follow_camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -24,7 +24,9 @@ TEST_F(GarageTest, APreviewedLockedCarGivesWayToTheCarInUseOnClosing) {
     world->RunFrames(60);
     GameObject* view = GameObject::Find("Car Selection");
     ASSERT_NE(view, nullptr);
-    EXPECT_LT(Vector3::Distance(GamePlay::instance->carCamera->transform()->position(), view->transform()->position()), 0.05f);
+    EXPECT_LT(Vector3::Distance(GamePlay::instance->carCamera->transform()->position(),
+                                view->transform()->position()),
+              0.05f);
     EXPECT_LT(Vector3::Distance(view->transform()->position(), Model(0)->transform()->position()), 9.f);
     EXPECT_TRUE(Active(Model(0)));
     EXPECT_TRUE(Active(Tile(0)->tick));
@@ -99,7 +101,8 @@ TEST_F(GarageTest, TheThirdVideoUnlocksTheCarAndPlaysTheConfetti) {
         SCOPED_TRACE(video);
         EXPECT_FALSE(Active(Hub()->unlockConfetti->gameObject()));
         Tap(content::kUnlockVideoButtonName);
-        ASSERT_TRUE(RunUntil([&] { return Stored(Keys::CarVideosWatched(2)) == video; }, 5)) << "video not counted";
+        ASSERT_TRUE(RunUntil([&] { return Stored(Keys::CarVideosWatched(2)) == video; }, 5))
+            << "video not counted";
         world->RunFrames(1);
         if (video < 3) {
             EXPECT_EQ(TextOf(Tile(2)->priceTag), std::to_string(video) + "/3");
@@ -180,7 +183,8 @@ TEST_F(GarageTest, StoredCarChoicesOutOfRangeOrOfAnotherTypeFallBackToTheStarter
     OpenGarage();
     Log::SetSink(nullptr);
     auto logged = [&](const std::string& part) {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(logged("\"currentCar_InUse\" is 40, outside 0..11; using 0"));
     EXPECT_TRUE(logged("\"CarToShowInStart\" holds a text, not an index; using 0"));
@@ -214,7 +218,8 @@ TEST_F(GarageTest, ACarChosenInTheGarageDrivesIsHitAndLosesALife) {
     const Vector3 start = car->transform()->position();
     const Vector3 ahead = car->transform()->forward();
     GameObject* wall = GameObject::Create("TestWall");
-    wall->transform()->SetPositionAndRotation(start + ahead * 14.f + Vector3{0, 1, 0}, car->transform()->rotation());
+    wall->transform()->SetPositionAndRotation(start + ahead * 14.f + Vector3{0, 1, 0},
+                                              car->transform()->rotation());
     wall->AddComponent<BoxCollider>()->size = {12, 3, 1};
 
     GameObject* control = UiAutomation::Find(content::kSteeringControlName);

@@ -35,18 +35,24 @@ protected:
         ASSERT_NE(ExampleRemoteConfigABtests::_instance.get(), nullptr);
         ExampleRemoteConfigABtests::_instance->NewShop = on;
     }
-    CustomisationTile* ColorTile(int slot) const { return ColorSelection::ins->tiles[static_cast<size_t>(slot)]; }
+    CustomisationTile* ColorTile(int slot) const {
+        return ColorSelection::ins->tiles[static_cast<size_t>(slot)];
+    }
     Color BodyColor(int car) const { return Tile(car)->bodyMaterial->color(); }
     static Color Paint(int car, int slot) {
         return content::LoadCarModels()[static_cast<size_t>(car)].colors[static_cast<size_t>(slot)];
     }
-    static bool Near(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.01f; }
+    static bool Near(Color a, Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.01f;
+    }
     Image* Pad() const { return SteerSelection::ins->steerImage; }
     bool Knob(int steer) const {
         GameObject* gear = SteerSelection::ins->dashboard[static_cast<size_t>(steer)].gear;
         return gear && gear->activeSelf();
     }
-    SpriteHandle Picture(int steer) const { return SteerSelection::ins->dashboard[static_cast<size_t>(steer)].steer; }
+    SpriteHandle Picture(int steer) const {
+        return SteerSelection::ins->dashboard[static_cast<size_t>(steer)].steer;
+    }
 };
 
 TEST_F(CustomisationTest, AColourBoughtForOneCarIsNotOwnedByAnotherAndAPreviewGivesWayOnClosing) {
@@ -140,7 +146,9 @@ public:
     std::unique_ptr<SqliteStore> store;
     std::string dieAt;
     bool Get(std::string_view key, StoredValue& value) override { return store->Get(key, value); }
-    bool Set(std::string_view key, const StoredValue& value) override { return key != dieAt && store->Set(key, value); }
+    bool Set(std::string_view key, const StoredValue& value) override {
+        return key != dieAt && store->Set(key, value);
+    }
     bool Has(std::string_view key) override { return store->Has(key); }
     bool Delete(std::string_view key) override { return store->Delete(key); }
     bool DeleteAll() override { return store->DeleteAll(); }
@@ -219,8 +227,8 @@ TEST_F(CustomisationTest, StoredIndicesOutOfRangeOrOfTheWrongTypeFallBackToSlotZ
     for (GameObject* w : Tile(0)->wheels[0].wheel_Models) EXPECT_TRUE(Active(w));
     EXPECT_TRUE(Active(Tile(0)->spoilers[0]));
     EXPECT_EQ(Pad()->sprite, Picture(0));
-    for (const std::string& key : {Keys::ColorInUse(0).name, Keys::WheelInUse(0).name, Keys::SpoilerInUse(0).name,
-                                  Keys::CurrentSteerInUse.name})
+    for (const std::string& key : {Keys::ColorInUse(0).name, Keys::WheelInUse(0).name,
+                                   Keys::SpoilerInUse(0).name, Keys::CurrentSteerInUse.name})
         EXPECT_TRUE(log.Contains(key)) << key << " is logged";
 }
 

@@ -29,9 +29,10 @@ TEST(GarageScriptCheck, MalformedLinesAreRefusedWithWhatIsWrong) {
         const std::string error = CheckGarageCommand(words);
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
-    for (const Words& good : {Words{"open"}, Words{"open", "steers"}, Words{"buy", "video"}, Words{"pick", "Sedan"},
-                              Words{"expect", "car", "Sedan", "inuse"}, Words{"expect", "unlock", "Unlock 1/3"},
-                              Words{"expect", "wears", "spoiler", "4"}, Words{"expect", "drives", "Taxi"}})
+    for (const Words& good :
+         {Words{"open"}, Words{"open", "steers"}, Words{"buy", "video"}, Words{"pick", "Sedan"},
+          Words{"expect", "car", "Sedan", "inuse"}, Words{"expect", "unlock", "Unlock 1/3"},
+          Words{"expect", "wears", "spoiler", "4"}, Words{"expect", "drives", "Taxi"}})
         EXPECT_EQ(CheckGarageCommand(good), "");
 }
 

@@ -13,8 +13,8 @@
 #include "backends/sqlite/sqlite_store.h"
 #include "content/garage/customisation_panels.h"
 #include "garage_fixture.h"
-#include "support/temp_dir.h"
 #include "support/kill_child.h"
+#include "support/temp_dir.h"
 
 namespace td::test {
 namespace {

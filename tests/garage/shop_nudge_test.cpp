@@ -22,7 +22,9 @@ protected:
         Text* text = Emphasis() ? Emphasis()->GetComponentInChildren<Text>(true) : nullptr;
         return text ? text->text : "";
     }
-    const CheckIfHaveEnoughCoinsToBuy* Scan() const { return FindObjectOfType<CheckIfHaveEnoughCoinsToBuy>(true); }
+    const CheckIfHaveEnoughCoinsToBuy* Scan() const {
+        return FindObjectOfType<CheckIfHaveEnoughCoinsToBuy>(true);
+    }
 };
 
 // Shipped prices: the cheapest car for cash is the Sedan (1,000), the cheapest steering wheel the
@@ -79,10 +81,13 @@ TEST_F(ShopNudgeTest, SwitchedOffInTheTuningTheRegularButtonStays) {
     const uint64_t first = nudge->GetInstanceID();
     nudge->_soExtraSettings->Enable_ShopEmphasis = false;  // the shared tuning asset
     SceneManager::LoadScene(2);
-    ASSERT_TRUE(RunUntil([&] {
-        ShopEmphasisController* next = FindObjectOfType<ShopEmphasisController>(true);
-        return next && next->GetInstanceID() != first && !next->enabled();
-    }, 10)) << "the next level's controller switches itself off";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ShopEmphasisController* next = FindObjectOfType<ShopEmphasisController>(true);
+            return next && next->GetInstanceID() != first && !next->enabled();
+        },
+        10))
+        << "the next level's controller switches itself off";
     EXPECT_FALSE(Active(Emphasis()));
     EXPECT_TRUE(Active(Regular()));
     FindObjectOfType<ShopEmphasisController>(true)->_soExtraSettings->Enable_ShopEmphasis = true;

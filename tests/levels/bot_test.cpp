@@ -8,8 +8,8 @@
 #include "app/bot/difficulty_report.h"
 #include "app/sounds/game_sounds.h"
 #include "content/levels/level_hud.h"
-#include "level_fixture.h"
 #include "game/rewards/game_resource.h"
+#include "level_fixture.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -48,7 +48,8 @@ TEST_F(BotTest, ABonusLevelCountsItsCoins) {
     EXPECT_TRUE(report.won) << bot::FormatReport(report);
     EXPECT_GE(report.coins, 15) << bot::FormatReport(report);
     int collected = 0;
-    for (const GameResource* coin : FindObjectsOfType<GameResource>(true)) collected += coin->gameObject()->activeSelf() ? 0 : 1;
+    for (const GameResource* coin : FindObjectsOfType<GameResource>(true))
+        collected += coin->gameObject()->activeSelf() ? 0 : 1;
     EXPECT_GE(collected, report.coins);
     EXPECT_EQ(Audio::Recorder()->CountPlays("coinPickup"), collected);
 }
@@ -79,7 +80,8 @@ TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
         EXPECT_GT(flash->color.a, 0.3f) << "no flash";
         Ref<GameObject> pop(UiAutomation::Find("HeartPop"));
         ASSERT_TRUE(pop) << "the lost heart did not pop";
-        EXPECT_EQ(pop->transform()->parent(), play->lifeImg[static_cast<size_t>(3 - crash)]->transform()->parent());
+        EXPECT_EQ(pop->transform()->parent(),
+                  play->lifeImg[static_cast<size_t>(3 - crash)]->transform()->parent());
         world->RunFrames(20);
         ASSERT_TRUE(pop);
         EXPECT_GT(pop->transform()->localScale().x, 1.5f) << "the heart did not swell";
@@ -87,7 +89,8 @@ TEST_F(LossByHits, TheThirdHardCrashLosesTheLevel) {
         EXPECT_LT(flash->color.a, 0.01f) << "the flash stays";
         EXPECT_FALSE(pop) << "the popped heart stays";
         int shown = 0;
-        for (const Ref<Image>& icon : play->lifeImg) shown += icon && icon->gameObject()->activeSelf() ? 1 : 0;
+        for (const Ref<Image>& icon : play->lifeImg)
+            shown += icon && icon->gameObject()->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, 3 - crash);
         Destroy(walls[static_cast<size_t>(crash - 1)]);
     }
@@ -125,8 +128,9 @@ TEST(DifficultyReport, LevelListsAndTargets) {
         r.holdWins = hold, r.lineWins = line, r.botWins = bot, r.botSeconds = seconds, r.botMargin = margin;
         return r;
     };
-    std::vector<bot::DifficultyRow> rows = {row(2, 11, 11, 11, 21, 2.0f), row(5, 1, 11, 11, 25, 1.5f), row(6, 0, 2, 11, 30, 1.2f),
-                                            row(9, 0, 0, 11, 35, 1.0f),   row(14, 0, 1, 11, 40, 0.6f), row(22, 0, 0, 11, 50, 0.3f)};
+    std::vector<bot::DifficultyRow> rows = {row(2, 11, 11, 11, 21, 2.0f), row(5, 1, 11, 11, 25, 1.5f),
+                                            row(6, 0, 2, 11, 30, 1.2f),   row(9, 0, 0, 11, 35, 1.0f),
+                                            row(14, 0, 1, 11, 40, 0.6f),  row(22, 0, 0, 11, 50, 0.3f)};
     EXPECT_TRUE(bot::CheckDifficultyTargets(rows).empty());
     rows[3].holdWins = 1;  // a second level held blind after level 2
     rows[2].lineWins = 3;  // the line wins 3 of 11 on level 6

@@ -17,8 +17,8 @@
 namespace td::test {
 namespace {
 
-using ::testing::HasSubstr;
 using content::CarModelData;
+using ::testing::HasSubstr;
 
 bool Near(Color a, Color b) {
     return std::fabs(a.r - b.r) < 0.003f && std::fabs(a.g - b.g) < 0.003f && std::fabs(a.b - b.b) < 0.003f;
@@ -35,7 +35,8 @@ TEST(CarContent, TwelveDistinctCarsEachWithFiveColoursWheelSetsAndSpoilers) {
         names.insert(car.name);
         ASSERT_EQ(car.colors.size(), 5u);
         for (size_t i = 0; i < 5; ++i)
-            for (size_t j = i + 1; j < 5; ++j) EXPECT_FALSE(Near(car.colors[i], car.colors[j])) << "colours " << i << " and " << j;
+            for (size_t j = i + 1; j < 5; ++j)
+                EXPECT_FALSE(Near(car.colors[i], car.colors[j])) << "colours " << i << " and " << j;
 
         content::CarModel model = content::BuildCarModel(car, nullptr);
         ASSERT_EQ(model.wheels.size(), 4u);
@@ -44,7 +45,8 @@ TEST(CarContent, TwelveDistinctCarsEachWithFiveColoursWheelSetsAndSpoilers) {
             ASSERT_EQ(model.wheelSets[set].size(), 4u);
             for (size_t corner = 0; corner < 4; ++corner) {
                 GameObject* w = model.wheelSets[set][corner];
-                EXPECT_EQ(w->transform()->parent(), model.wheels[corner]->transform()) << "set " << set << " hangs on the wheel the vehicle turns";
+                EXPECT_EQ(w->transform()->parent(), model.wheels[corner]->transform())
+                    << "set " << set << " hangs on the wheel the vehicle turns";
                 EXPECT_EQ(w->activeSelf(), set == 0);
                 EXPECT_NE(w->GetComponent<MeshRenderer>(), nullptr);
             }
@@ -90,11 +92,13 @@ TEST(CarContent, EveryGarageResourceIsShippedAndMatchesTheData) {
     }
     const content::SteeringWheelCatalogue steers = content::LoadSteeringWheels();
     ASSERT_GE(steers.steers.size(), 6u);
-    for (const content::SteeringWheelData& s : steers.steers) EXPECT_TRUE(Resources::Load<Sprite>(content::SteeringWheelPicturePath(s.id))) << s.name;
+    for (const content::SteeringWheelData& s : steers.steers)
+        EXPECT_TRUE(Resources::Load<Sprite>(content::SteeringWheelPicturePath(s.id))) << s.name;
     EXPECT_TRUE(Resources::Load<Sprite>(content::TurboSteeringWheelPicturePath()));
 }
 
-constexpr const char* kWheelSets = R"("wheelSets": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "e", "spokes": 5}])";
+constexpr const char* kWheelSets =
+    R"("wheelSets": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "e", "spokes": 5}])";
 constexpr const char* kSpoilers =
     R"("spoilers": [{"kind": "none"}, {"kind": "lip"}, {"kind": "wing"}, {"kind": "high"}, {"kind": "gt", "paint": "#101010"}])";
 constexpr const char* kColors = R"("colors": ["#111111", "#222222", "#333333", "#444444", "#555555"])";
@@ -108,19 +112,30 @@ TEST(CarContent, BadCarDataIsRefusedNamingTheFileAndTheEntry) {
     struct Case {
         std::string text, expected;
     } cases[] = {
-        {CarsFile(kWheelSets, kSpoilers, R"({"id": 0, "colors": ["#111111"]})"), "cars.json: cars[0]: colors: expected a list of 5"},
-        {CarsFile(kWheelSets, kSpoilers, std::string(R"({"id": 0, "colors": ["#111111", "#222222", "red", "#444444", "#555555"]})")),
+        {CarsFile(kWheelSets, kSpoilers, R"({"id": 0, "colors": ["#111111"]})"),
+         "cars.json: cars[0]: colors: expected a list of 5"},
+        {CarsFile(kWheelSets, kSpoilers,
+                  std::string(R"({"id": 0, "colors": ["#111111", "#222222", "red", "#444444", "#555555"]})")),
          "cars[0]: colors[2]"},
-        {CarsFile(kWheelSets, kSpoilers, good + R"(, {"id": 1, "style": "tank", )" + kColors + "}"), "cars[1]: unknown style 'tank'"},
+        {CarsFile(kWheelSets, kSpoilers, good + R"(, {"id": 1, "style": "tank", )" + kColors + "}"),
+         "cars[1]: unknown style 'tank'"},
         {CarsFile(R"("wheelSets": [{"name": "a"}])", kSpoilers, good), "wheelSets: expected a list of 5"},
-        {CarsFile(R"("wheelSets": [{}, {}, {}, {}, {"spokes": 13}])", kSpoilers, good), "wheelSets[4]: spokes"},
-        {CarsFile(kWheelSets, R"("spoilers": [{"kind": "wing"}, {"kind": "lip"}, {"kind": "wing"}, {"kind": "high"}, {"kind": "gt"}])", good),
+        {CarsFile(R"("wheelSets": [{}, {}, {}, {}, {"spokes": 13}])", kSpoilers, good),
+         "wheelSets[4]: spokes"},
+        {CarsFile(
+             kWheelSets,
+             R"("spoilers": [{"kind": "wing"}, {"kind": "lip"}, {"kind": "wing"}, {"kind": "high"}, {"kind": "gt"}])",
+             good),
          "spoilers[0]: kind 'wing'"},
-        {CarsFile(kWheelSets, R"("spoilers": [{"kind": "none"}, {"kind": "lip", "paint": "shiny"}, {"kind": "wing"}, {"kind": "high"}, {"kind": "gt"}])", good),
+        {CarsFile(
+             kWheelSets,
+             R"("spoilers": [{"kind": "none"}, {"kind": "lip", "paint": "shiny"}, {"kind": "wing"}, {"kind": "high"}, {"kind": "gt"}])",
+             good),
          "spoilers[1]: paint"},
     };
     std::string error;
-    ASSERT_EQ(content::ParseCarModels(CarsFile(kWheelSets, kSpoilers, good), "cars.json", error).size(), 1u) << error;
+    ASSERT_EQ(content::ParseCarModels(CarsFile(kWheelSets, kSpoilers, good), "cars.json", error).size(), 1u)
+        << error;
     for (const Case& c : cases) {
         error.clear();
         EXPECT_TRUE(content::ParseCarModels(c.text, "cars.json", error).empty()) << c.expected;
@@ -142,7 +157,8 @@ TEST(CarContent, BadSteeringWheelDataIsRefusedNamingTheFileAndTheEntry) {
     };
     std::string error;
     const auto good = content::ParseSteeringWheels(
-        R"({"steers": [{"id": 0}, {"id": 1, "priceType": "Videos", "videos_required": 2, "marker": "#FF0000"}], )" + turbo + "}",
+        R"({"steers": [{"id": 0}, {"id": 1, "priceType": "Videos", "videos_required": 2, "marker": "#FF0000"}], )" +
+            turbo + "}",
         "steers.json", error);
     ASSERT_EQ(good.steers.size(), 2u) << error;
     EXPECT_EQ(good.steers[1].priceType, content::SteerPrice::Videos);
@@ -175,7 +191,8 @@ TEST_F(CarWheelSetLevelTest, TheVehicleTurnsWhicheverWheelSetShows) {
     GameObject* control = UiAutomation::Find(content::kSteeringControlName);
     ASSERT_TRUE(UiAutomation::Press(control).ok());
     world->RunFrames(60);
-    EXPECT_GT(Vector3::Distance(set3->transform()->position(), start), 1.f) << "the shown set went with the car";
+    EXPECT_GT(Vector3::Distance(set3->transform()->position(), start), 1.f)
+        << "the shown set went with the car";
     EXPECT_LT(Vector3::Distance(set3->transform()->position(), wheel->position()), 1e-4f);
     EXPECT_GT(Quaternion::Angle(before, set3->transform()->rotation()), 5.f) << "and rolled";
     UiAutomation::Release();

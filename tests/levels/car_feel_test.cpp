@@ -63,7 +63,8 @@ TEST_F(CarFeelTest, FullLockIsTheSameShareOfTheScreenOnAPhoneAndInTheWindow) {
         InputFeed::PointerMoved({at.screenPosition.x + 0.125f * w, at.screenPosition.y});
         world->RunFrames(1);
         EXPECT_NEAR(wheel->steeringInput, 0.5f, 0.02f) << "half of the full-lock drag";
-        InputFeed::PointerMoved({at.screenPosition.x - content::kSteeringFullLockShare * w, at.screenPosition.y});
+        InputFeed::PointerMoved(
+            {at.screenPosition.x - content::kSteeringFullLockShare * w, at.screenPosition.y});
         world->RunFrames(1);
         EXPECT_NEAR(wheel->steeringInput, -1.f, 1e-3f) << "full lock left";
         UiAutomation::Release();

@@ -39,7 +39,9 @@ protected:
     Transform* Road() const { return GamePlay::instance->activeLevel->transform()->Find(content::kRoadName); }
 };
 
-float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Beside the road, 1.5 m past its edge, nothing is solid; a walled course has its wall between
 // the road and there, and beside a course that ends at a drop nothing of the scenery is drawn at
@@ -50,24 +52,28 @@ TEST_F(CourseFaults, EveryCourseIsBoundedByItsEdges) {
         const content::LevelData level = Place(id);
         ASSERT_TRUE(GamePlay::instance && EnvSetting::ins);
         const bool drop = level.road.edges == content::EdgeKind::Drop;
-        std::vector<MeshRenderer*> scenery = EnvSetting::ins->gameObject()->GetComponentsInChildren<MeshRenderer>();
+        std::vector<MeshRenderer*> scenery =
+            EnvSetting::ins->gameObject()->GetComponentsInChildren<MeshRenderer>();
         int checked = 0;
         for (float s = 2.f; s < level.path.length() - 2.f; s += 5.f) {
             const content::CourseSample c = level.path.At(s);
             for (float side : {-1.f, 1.f}) {
                 const Vector3 beside = c.position + c.right * (side * (c.width / 2.f + 1.5f));
                 RaycastHit hit;
-                EXPECT_FALSE(Physics::Raycast(beside + Vector3{0, 1.f, 0}, Vector3::down(), hit, 3.f, Physics::DefaultRaycastLayers,
-                                              QueryTriggerInteraction::Ignore))
-                    << "something solid beside the road " << s << " m along: " << hit.collider->gameObject()->name;
+                EXPECT_FALSE(Physics::Raycast(beside + Vector3{0, 1.f, 0}, Vector3::down(), hit, 3.f,
+                                              Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+                    << "something solid beside the road " << s
+                    << " m along: " << hit.collider->gameObject()->name;
                 if (drop) {
                     for (MeshRenderer* r : scenery) {
                         EXPECT_FALSE(r->bounds().Contains(beside + Vector3{0, -0.05f, 0}))
-                            << r->gameObject()->name << " is drawn at the road's height beside it, " << s << " m along";
+                            << r->gameObject()->name << " is drawn at the road's height beside it, " << s
+                            << " m along";
                     }
                 } else {
                     const Vector3 from = c.position + Vector3{0, 0.5f, 0};
-                    ASSERT_TRUE(Physics::Raycast(from, c.right * side, hit, c.width / 2.f + 1.5f, Physics::DefaultRaycastLayers,
+                    ASSERT_TRUE(Physics::Raycast(from, c.right * side, hit, c.width / 2.f + 1.5f,
+                                                 Physics::DefaultRaycastLayers,
                                                  QueryTriggerInteraction::Ignore))
                         << "no wall between the road and its side " << s << " m along";
                     const std::string& name = hit.collider->gameObject()->name;
@@ -105,7 +111,8 @@ TEST_F(CourseFaults, MarkingsAreDrawnOncePerCourse) {
                 const content::CourseSample c = level.path.At(level.path.Nearest(p));
                 const float off = FlatDistance(p, c.position);
                 if (kerb) {
-                    EXPECT_NEAR(off, c.width / 2.f - 0.15f, 0.25f) << child->name << " at " << c.along << " m";
+                    EXPECT_NEAR(off, c.width / 2.f - 0.15f, 0.25f)
+                        << child->name << " at " << c.along << " m";
                 } else {
                     EXPECT_LT(off, 0.3f) << "a dash off the centre line at " << c.along << " m";
                 }
@@ -128,13 +135,14 @@ TEST_F(CourseFaults, MovingHazardsComeBackIntoTheWayOfACarDrivingTheMiddle) {
         ASSERT_NE(hazards, nullptr);
         for (size_t k = 0; k < level.hazards.size(); ++k) {
             const content::HazardType type = level.hazards[k].type;
-            if (type != content::HazardType::Swing && type != content::HazardType::Slide && type != content::HazardType::Mover &&
-                type != content::HazardType::Rotator)
+            if (type != content::HazardType::Swing && type != content::HazardType::Slide &&
+                type != content::HazardType::Mover && type != content::HazardType::Rotator)
                 continue;
             ++moving;
             SCOPED_TRACE("hazard " + std::to_string(k));
             GameObject* hazard = hazards->Find(content::HazardObjectName(static_cast<int>(k)))->gameObject();
-            if (Transform* zone = hazard->transform()->Find(content::kWakeZoneName)) zone->gameObject()->GetComponent<ArrivalWake>()->Wake();
+            if (Transform* zone = hazard->transform()->Find(content::kWakeZoneName))
+                zone->gameObject()->GetComponent<ArrivalWake>()->Wake();
             // A car-sized probe on the centre line, facing along the course (never in the world).
             const content::CourseSample c = level.path.At(level.path.Nearest(level.hazards[k].position));
             GameObject* probe = GameObject::Create("Probe");
@@ -152,7 +160,8 @@ TEST_F(CourseFaults, MovingHazardsComeBackIntoTheWayOfACarDrivingTheMiddle) {
                 if (!inWay && clearance <= 0.f) ++meetings;
                 inWay = clearance <= 0.3f && (inWay || clearance <= 0.f);
             }
-            EXPECT_GE(meetings, 2) << content::HazardTypeName(type) << " met a car in the middle " << meetings << " times in 30 s";
+            EXPECT_GE(meetings, 2) << content::HazardTypeName(type) << " met a car in the middle " << meetings
+                                   << " times in 30 s";
             Destroy(probe);
         }
     }
@@ -201,7 +210,8 @@ TEST_F(CourseFaults, AParkingBayCountsOnlyThroughItsMouth) {
         // Beside the bay: in the strip of road between its side wall and the course's wall,
         // heading along the course; or 12 m before the mouth, heading in.
         const float pocket = (c.width / 2.f + level.finishSize.x / 2.f + 0.4f) / 2.f;
-        const Vector3 place = fromTheSide ? c.position + c.right * pocket - c.tangent * 1.f : c.position - c.tangent * 12.f;
+        const Vector3 place =
+            fromTheSide ? c.position + c.right * pocket - c.tangent * 1.f : c.position - c.tangent * 12.f;
         car->SetPosition(place + Vector3{0, 0.6f, 0});
         car->SetEulerAngles({0, content::YawOf(c.tangent), 0});
         world->RunFrames(2);

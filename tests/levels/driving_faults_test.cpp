@@ -34,7 +34,8 @@ protected:
 
     // The driving line's point `metres` before where it passes closest to `at`, and its heading.
     void PlaceBefore(Vector3 at, float metres) {
-        const content::LevelLoadResult loaded = content::LoadLevelFile(LevelManager::instance->currentLevelId);
+        const content::LevelLoadResult loaded =
+            content::LoadLevelFile(LevelManager::instance->currentLevelId);
         ASSERT_TRUE(loaded.level);
         const std::vector<Vector3>& line = loaded.level->drivingLine.points;
         size_t best = 1;
@@ -56,7 +57,8 @@ protected:
     }
     // Taps the gear bar at a share of its height from the top (1/6 D, 1/2 N, 5/6 R).
     void TapGear(float fromTop) {
-        const Rect r = RectTransformUtility::WorldCornersToScreenRect(GamePlay::instance->gear->rectTransform());
+        const Rect r =
+            RectTransformUtility::WorldCornersToScreenRect(GamePlay::instance->gear->rectTransform());
         const Vector2 p{r.center().x, r.y + r.height * (1.f - fromTop)};
         InputFeed::PointerPressed(p);
         world->RunFrames(1);
@@ -80,7 +82,8 @@ TEST_F(DrivingFaultsTest, TheReverseGearFreesACarPinnedAgainstAParkedCar) {
     Transform* car = Car()->transform();
     GameObject* parked = GameObject::Create("ParkedCar");
     parked->tag = "ParkedCar";
-    parked->transform()->SetPositionAndRotation(car->position() + car->forward() * 25.f + Vector3::up() * 0.7f, car->rotation());
+    parked->transform()->SetPositionAndRotation(
+        car->position() + car->forward() * 25.f + Vector3::up() * 0.7f, car->rotation());
     parked->AddComponent<BoxCollider>()->size = {2.f, 1.6f, 4.5f};
     world->RunSeconds(4);
     ASSERT_EQ(GameManager::instance->gameState, GameStates::Running);
@@ -88,7 +91,8 @@ TEST_F(DrivingFaultsTest, TheReverseGearFreesACarPinnedAgainstAParkedCar) {
     InputFeed::PointerMoved(SteeringPoint() + Vector2{content::kSteeringFullLockShare * Screen::width(), 0});
     world->RunSeconds(1);
     const Vector3 pinned = car->position();
-    EXPECT_LT(Vector3::Distance(pinned, parked->transform()->position()), 5.f) << "nose against the parked car";
+    EXPECT_LT(Vector3::Distance(pinned, parked->transform()->position()), 5.f)
+        << "nose against the parked car";
     world->RunSeconds(4);
     EXPECT_LT(Vector3::Distance(car->position(), pinned), 1.5f) << "pinned against the parked car";
     UiAutomation::Release();
@@ -152,7 +156,8 @@ TEST_F(DrivingFaultsTest, PastTheFinishTheCarBrakesToAStopThoughTheFingerHolds) 
     world->RunSeconds(3);  // the finger still down
     EXPECT_NEAR(Vehicle()->speed, 0.f, 0.3f) << "stopped";
     const Vector3 p = Car()->transform()->position();
-    EXPECT_LT(Vector3::Distance({p.x, 0, p.z}, {at.x, 0, at.z}), 12.f) << "at the finish, not driven off the end";
+    EXPECT_LT(Vector3::Distance({p.x, 0, p.z}, {at.x, 0, at.z}), 12.f)
+        << "at the finish, not driven off the end";
     UiAutomation::Release();
 }
 
@@ -206,10 +211,12 @@ TEST_F(DrivingFaultsTest, ACoinPickedUpJustBeforeTheFinishIsPaid) {
     ASSERT_TRUE(RunUntil([] { return GameManager::instance->gameState == GameStates::LevelComplete; }, 10));
     world->RunSeconds(1);
     UiAutomation::Release();
-    const int picked = static_cast<int>(std::count_if(coins.begin(), coins.end(), [](GameResource* c) { return !c->gameObject()->activeSelf(); }));
+    const int picked = static_cast<int>(std::count_if(
+        coins.begin(), coins.end(), [](GameResource* c) { return !c->gameObject()->activeSelf(); }));
     EXPECT_GE(picked, 1);
     EXPECT_EQ(ResourcesManager::instance->coinCounter, picked) << "every coin counted";
-    EXPECT_EQ(EconomyManager::instance->GetCashToAddEachLevel(), picked + EconomyManager::kBasePayout) << "and paid";
+    EXPECT_EQ(EconomyManager::instance->GetCashToAddEachLevel(), picked + EconomyManager::kBasePayout)
+        << "and paid";
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ protected:
             GameManager* gm = GameManager::instance;
             GamePlay* play = GamePlay::instance;
             GameObject* control = UiAutomation::Find(content::kSteeringControlName);
-            return SceneManager::GetActiveScene().buildIndex == 2 && gm && gm->gameState == GameStates::Ready && play &&
-                   play->activeLevel && play->activeCar && control && UiAutomation::CanTap(control).ok();
+            return SceneManager::GetActiveScene().buildIndex == 2 && gm &&
+                   gm->gameState == GameStates::Ready && play && play->activeLevel && play->activeCar &&
+                   control && UiAutomation::CanTap(control).ok();
         });
     }
 

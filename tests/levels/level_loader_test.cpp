@@ -24,11 +24,13 @@ namespace {
 
 // A small valid level; cases below replace one piece of it.
 std::string Level(const std::string& hazards = R"([{"type": "cone", "position": [1, 0, 5]}])",
-                  const std::string& extra = "", const std::string& line = R"({"points": [[0,0,0],[0,0,20]]})") {
+                  const std::string& extra = "",
+                  const std::string& line = R"({"points": [[0,0,0],[0,0,20]]})") {
     return R"({"id": 7, "levelType": "port",)" + extra + R"( "start": {"position": [0, 0, 0], "yaw": 0},
       "end": [0, 0, 20], "finish": {"position": [0, 0, 19]},
       "road": {"width": 10, "points": [[0, 0, -5], [0, 0, 25]]},
-      "hazards": )" + hazards + R"(, "drivingLine": )" + line + "}";
+      "hazards": )" +
+           hazards + R"(, "drivingLine": )" + line + "}";
 }
 
 TEST(LevelLoader, ReadsEveryPieceOfAGoodFile) {
@@ -115,46 +117,63 @@ TEST(LevelLoader, RefusesABadFileNamingTheFileAndTheEntry) {
     const BadCase cases[] = {
         {"not JSON", "{\"id\": 7,", "levels/level07.json: not valid JSON"},
         {"not an object", "[1, 2]", "levels/level07.json: expected an object at the top"},
-        {"unknown hazard", Level(R"([{"type": "cone", "position": [0,0,1]}, {"type": "spinner", "position": [0,0,2]}])"),
+        {"unknown hazard",
+         Level(R"([{"type": "cone", "position": [0,0,1]}, {"type": "spinner", "position": [0,0,2]}])"),
          "levels/level07.json: hazards[1]: unknown type 'spinner'"},
-        {"hazard without a position", Level(R"([{"type": "cone"}])"), "levels/level07.json: hazards[0]: missing 'position'"},
+        {"hazard without a position", Level(R"([{"type": "cone"}])"),
+         "levels/level07.json: hazards[0]: missing 'position'"},
         {"short vector", Level(R"([{"type": "cone", "position": [0, 1]}])"),
          "levels/level07.json: hazards[0].position: expected 3 numbers [x, y, z]"},
-        {"bad axis", Level(R"([{"type": "slide", "position": [0,0,1], "axis": "w", "amplitude": 2, "speed": 1}])"),
+        {"bad axis",
+         Level(R"([{"type": "slide", "position": [0,0,1], "axis": "w", "amplitude": 2, "speed": 1}])"),
          "levels/level07.json: hazards[0].axis: expected \"x\", \"y\" or \"z\""},
         {"swing that cannot move", Level(R"([{"type": "swing", "position": [0,0,1]}])"),
          "levels/level07.json: hazards[0]: a swing or slide needs 'amplitude' and 'speed' above 0"},
         {"mover standing still", Level(R"([{"type": "mover", "position": [0,0,1]}])"),
          "levels/level07.json: hazards[0]: a mover needs a 'velocity'"},
-        {"speed out of range", Level(R"([{"type": "slide", "position": [0,0,1], "amplitude": 2, "speed": 99}])"),
+        {"speed out of range",
+         Level(R"([{"type": "slide", "position": [0,0,1], "amplitude": 2, "speed": 99}])"),
          "levels/level07.json: hazards[0].speed: out of range 0..20"},
         {"tutorial on a cone", Level(R"([{"type": "cone", "position": [0,0,1], "tutorial": true}])"),
          "levels/level07.json: hazards[0]: only a gate can be the tutorial gate"},
-        {"unknown environment", R"({"id": 7, "levelType": "moon"})", "levels/level07.json: levelType: unknown environment 'moon'"},
-        {"missing start", R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,9]]}, "end": [0,0,1]})", "levels/level07.json: missing 'start'"},
-        {"zero id", R"({"id": 0, "levelType": 0})", "levels/level07.json: id: expected a whole number from 1"},
+        {"unknown environment", R"({"id": 7, "levelType": "moon"})",
+         "levels/level07.json: levelType: unknown environment 'moon'"},
+        {"missing start",
+         R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,9]]}, "end": [0,0,1]})",
+         "levels/level07.json: missing 'start'"},
+        {"zero id", R"({"id": 0, "levelType": 0})",
+         "levels/level07.json: id: expected a whole number from 1"},
         {"night level without Night in its name", Level("[]", R"( "name": "Dark7", "levelType": "night",)"),
          "levels/level07.json: name: a night level's name holds \"Night\""},
-        {"bonus level without coins", Level("[]", R"( "isBonusLevel": true,)"), "levels/level07.json: coins: a bonus level needs coins"},
-        {"coins on a plain level", Level("[]", R"( "coins": [[0,0,1]],)"), "levels/level07.json: coins: coins belong to bonus levels only"},
-        {"one-point line", Level("[]", "", R"({"points": [[0,0,0]]})"), "levels/level07.json: drivingLine.points: needs at least 2 points"},
+        {"bonus level without coins", Level("[]", R"( "isBonusLevel": true,)"),
+         "levels/level07.json: coins: a bonus level needs coins"},
+        {"coins on a plain level", Level("[]", R"( "coins": [[0,0,1]],)"),
+         "levels/level07.json: coins: coins belong to bonus levels only"},
+        {"one-point line", Level("[]", "", R"({"points": [[0,0,0]]})"),
+         "levels/level07.json: drivingLine.points: needs at least 2 points"},
         {"old road strips", R"({"id": 7, "levelType": 0, "road": [{"from": [0,0,0], "to": [0,0,9]}]})",
          "levels/level07.json: road: expected an object with 'points'"},
-        {"bend tighter than the road", R"({"id": 7, "levelType": 0, "road": {"width": 10, "points": [[0,0,0], {"at": [0,0,20], "radius": 4}, [20,0,20]]}})",
-         "levels/level07.json: road.points[1].radius: a bend's radius must be at least half the road's width plus 1"},
-        {"unknown edges", R"({"id": 7, "levelType": 0, "road": {"edges": "fence", "points": [[0,0,0], [0,0,9]]}})",
+        {"bend tighter than the road",
+         R"({"id": 7, "levelType": 0, "road": {"width": 10, "points": [[0,0,0], {"at": [0,0,20], "radius": 4}, [20,0,20]]}})",
+         "levels/level07.json: road.points[1].radius: a bend's radius must be at least half the road's width "
+         "plus 1"},
+        {"unknown edges",
+         R"({"id": 7, "levelType": 0, "road": {"edges": "fence", "points": [[0,0,0], [0,0,9]]}})",
          "levels/level07.json: road.edges: expected \"wall\" or \"drop\""},
-        {"unknown finish", R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,9]]}, "start": {"position": [0,0,0]},
+        {"unknown finish",
+         R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,9]]}, "start": {"position": [0,0,0]},
                                "end": [0,0,9], "finish": {"position": [0,0,8], "style": "flag"}})",
          "levels/level07.json: finish.style: expected \"arch\" or \"bay\""},
         {"travelling cone", Level(R"([{"type": "cone", "position": [0,0,1], "travel": 3}])"),
          "levels/level07.json: hazards[0].travel: only a mover travels"},
         {"line going back", Level("[]", "", R"({"follow": [[5, 0], [3, 0]]})"),
          "levels/level07.json: drivingLine.follow[1]: places must go forward along the course"},
-        {"hint naming no hazard", Level("[]", "", R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 1, "hazard": 3}]})"),
+        {"hint naming no hazard",
+         Level("[]", "", R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 1, "hazard": 3}]})"),
          "levels/level07.json: drivingLine.hints[0].hazard: names no hazard of this level"},
-        {"hint at the start point", Level(R"([{"type": "cone", "position": [1, 0, 5]}])", "",
-                                          R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 0, "hazard": 0}]})"),
+        {"hint at the start point",
+         Level(R"([{"type": "cone", "position": [1, 0, 5]}])", "",
+               R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 0, "hazard": 0}]})"),
          "levels/level07.json: drivingLine.hints[0].beforePoint: not a point of the line after the first"},
     };
     for (const BadCase& c : cases) {
@@ -181,21 +200,26 @@ TEST(LevelLoader, RefusesWhatOverstepsTheFormatsBounds) {
          "levels/level07.json: hazards[0].position: coordinates must be within -5000..5000"},
         {"a size of 1e38", Level(R"([{"type": "cone", "position": [0, 0, 5], "size": [1, 1e38, 1]}])"),
          "levels/level07.json: hazards[0].size: coordinates must be within -5000..5000"},
-        {"a road 10 km long", R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,4000], [4000,0,4000], [4000,0,0]]}})",
+        {"a road 10 km long",
+         R"({"id": 7, "levelType": 0, "road": {"points": [[0,0,0], [0,0,4000], [4000,0,4000], [4000,0,0]]}})",
          "levels/level07.json: road.points[1]: the course is longer than 2000 units through its points"},
         {"a far driving-line place", Level("[]", "", R"({"follow": [[0, 0], [1e30, 0]]})"),
          "levels/level07.json: drivingLine.follow[1]: along must be within -50..2000"},
         {"10,000 hazards", Level(ListOf(R"({"type": "cone", "position": [1, 0, 5]})", 10000)),
          "levels/level07.json: hazards: more than 200 entries"},
-        {"101 road points", R"({"id": 7, "levelType": 0, "road": {"points": )" + ListOf("[0,0,0]", 101) + "}}",
+        {"101 road points",
+         R"({"id": 7, "levelType": 0, "road": {"points": )" + ListOf("[0,0,0]", 101) + "}}",
          "levels/level07.json: road.points: more than 100 entries"},
-        {"a misspelt hazards list", Level("[]", R"( "hazrds": [],)"), "levels/level07.json: hazrds: unknown key"},
+        {"a misspelt hazards list", Level("[]", R"( "hazrds": [],)"),
+         "levels/level07.json: hazrds: unknown key"},
         {"a misspelt hazard key", Level(R"([{"type": "cone", "position": [1, 0, 5], "colour": "#FF0000"}])"),
          "levels/level07.json: hazards[0].colour: unknown key"},
-        {"a misspelt road key", R"({"id": 7, "levelType": 0, "road": {"widht": 10, "points": [[0,0,0], [0,0,9]]}})",
+        {"a misspelt road key",
+         R"({"id": 7, "levelType": 0, "road": {"widht": 10, "points": [[0,0,0], [0,0,9]]}})",
          "levels/level07.json: road.widht: unknown key"},
-        {"a misspelt hint key", Level(R"([{"type": "cone", "position": [1, 0, 5]}])", "",
-                                      R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 1, "hazrd": 0}]})"),
+        {"a misspelt hint key",
+         Level(R"([{"type": "cone", "position": [1, 0, 5]}])", "",
+               R"({"points": [[0,0,0],[0,0,9]], "hints": [{"beforePoint": 1, "hazrd": 0}]})"),
          "levels/level07.json: drivingLine.hints[0].hazrd: unknown key"},
     };
     for (const BadCase& c : cases) {
@@ -234,7 +258,9 @@ protected:
         Resources::ResetRoot();
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root / "levels" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "levels" / name) << text;
+    }
 
     std::filesystem::path root;
     std::vector<std::string> errors;

@@ -36,7 +36,8 @@ TEST(ShippedLevels, AllLoadAndTogetherUseEveryHazardAndEnvironment) {
         const auto& line = level.drivingLine.points;
         for (size_t i = 1; i < line.size(); ++i) {
             const Vector3 ab = line[i] - line[i - 1];
-            const float t = Mathf::Clamp01(Vector3::Dot(level.endPosition - line[i - 1], ab) / std::max(1e-6f, Vector3::Dot(ab, ab)));
+            const float t = Mathf::Clamp01(Vector3::Dot(level.endPosition - line[i - 1], ab) /
+                                           std::max(1e-6f, Vector3::Dot(ab, ab)));
             nearest = std::min(nearest, Vector3::Distance(line[i - 1] + ab * t, level.endPosition));
         }
         EXPECT_LT(nearest, 0.5f) << id;
@@ -74,7 +75,8 @@ TEST_F(LevelPlacement, TheLevelScenePlacesEachLevelWithTheCarOnItsStart) {
         GameObject* placed = play->activeLevel;
         ASSERT_EQ(play->allLevels.size(), static_cast<size_t>(kLevels));
         // A night template is used in place, a day one copied.
-        EXPECT_EQ(placed->name, level.levelType == content::kNightLevelType ? level.name : level.name + "(Clone)");
+        EXPECT_EQ(placed->name,
+                  level.levelType == content::kNightLevelType ? level.name : level.name + "(Clone)");
         EXPECT_TRUE(placed->activeInHierarchy());
         EXPECT_EQ(placed->transform()->parent(), nullptr);
         const Level* info = placed->GetComponent<Level>();

@@ -44,10 +44,16 @@ TEST_F(SmoothMotionTest, TheDrivenCarAndTheCameraMoveInEveryFrame) {
         lastTransform = car->transform()->position();
     }
     UiAutomation::Release();
-    const float meanCar = [&] { float s = 0; for (float v : carSteps) s += v; return s / carSteps.size(); }();
+    const float meanCar = [&] {
+        float s = 0;
+        for (float v : carSteps) s += v;
+        return s / carSteps.size();
+    }();
     ASSERT_GT(meanCar, 0.1f) << "the car drives (m per frame)";
-    EXPECT_GT(*std::min_element(carSteps.begin(), carSteps.end()), 0.7f * meanCar) << "the drawn car never stands still";
-    EXPECT_GT(*std::min_element(cameraSteps.begin(), cameraSteps.end()), 0.7f * meanCar) << "nor does the camera";
+    EXPECT_GT(*std::min_element(carSteps.begin(), carSteps.end()), 0.7f * meanCar)
+        << "the drawn car never stands still";
+    EXPECT_GT(*std::min_element(cameraSteps.begin(), cameraSteps.end()), 0.7f * meanCar)
+        << "nor does the camera";
     EXPECT_LT(*std::min_element(transformSteps.begin(), transformSteps.end()), 1e-4f)
         << "the simulation itself still moves in steps";
 }

@@ -71,7 +71,8 @@ protected:
 
     int CompleteEvents() const {
         int n = 0;
-        for (const auto& e : services.analytics->ProgressionEvents()) n += e.status == ProgressionStatus::Complete;
+        for (const auto& e : services.analytics->ProgressionEvents())
+            n += e.status == ProgressionStatus::Complete;
         return n;
     }
 };
@@ -93,9 +94,9 @@ TEST_F(AdFacade, GameplaySkipReportsTheSkipBeforeSkippingTheLevel) {
     SetUpAndBuild();
     game->gameState = GameStates::Running;
     std::vector<std::size_t> eventsAtSkip;
-    game->OnSkipLevelEvent.Subscribe(this, std::function<void()>([&] {
-        eventsAtSkip.push_back(services.analytics->ProgressionEvents().size());
-    }));
+    game->OnSkipLevelEvent.Subscribe(
+        this, std::function<void()>(
+                  [&] { eventsAtSkip.push_back(services.analytics->ProgressionEvents().size()); }));
     Watch("gameplay_skip_level");
     ASSERT_EQ(eventsAtSkip.size(), 1u);
     EXPECT_EQ(eventsAtSkip[0], 1u) << "SkipLevelCompleteAnalytics runs first";
@@ -152,7 +153,9 @@ struct AbsentTarget {
     const char* target;
 };
 
-void PrintTo(const AbsentTarget& t, std::ostream* out) { *out << t.reward; }
+void PrintTo(const AbsentTarget& t, std::ostream* out) {
+    *out << t.reward;
+}
 
 class AdFacadeAbsentTargets : public AdFacade, public ::testing::WithParamInterface<AbsentTarget> {};
 
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AbsentTarget{"spoiler_newSelection_unlock", "SpoilerSelection.OnVideoWatched"},
                       AbsentTarget{"steer_newSelection_unlock", "SteerSelection.OnVideoWatched"},
                       AbsentTarget{"shop_vehicle_unlock", "VehicleSelection.OnAddComplete"},
-                      AbsentTarget{"shop_vehicle_cutomization_unlock", "VehicleSelection.OnAddCompleteSingle"}),
+                      AbsentTarget{"shop_vehicle_cutomization_unlock",
+                                   "VehicleSelection.OnAddCompleteSingle"}),
     [](const ::testing::TestParamInfo<AbsentTarget>& param) { return std::string(param.param.reward); });
 
 TEST_F(AdFacade, NamesMatchExactlyAsWholeTexts) {

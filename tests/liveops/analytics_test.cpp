@@ -39,7 +39,9 @@ struct ProgressionCase {
     ProgressionStatus status;
 };
 
-void PrintTo(const ProgressionCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const ProgressionCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class AnalyticsProgression : public Analytics, public ::testing::WithParamInterface<ProgressionCase> {};
 
@@ -58,15 +60,14 @@ TEST_P(AnalyticsProgression, SendsTheStatusTheCurrentLevelAnEmptySubLevelAndScor
 
 INSTANTIATE_TEST_SUITE_P(
     Events, AnalyticsProgression,
-    ::testing::Values(ProgressionCase{"OnPlay", &AnalyticsController::OnPlayAnalytics, ProgressionStatus::Start},
-                      ProgressionCase{"LevelComplete", &AnalyticsController::LevelCompleteAnalytics,
-                                      ProgressionStatus::Complete},
-                      ProgressionCase{"LevelFailed", &AnalyticsController::LevelFailedAnalytics,
-                                      ProgressionStatus::Fail},
-                      ProgressionCase{"SkipLevelComplete", &AnalyticsController::SkipLevelCompleteAnalytics,
-                                      ProgressionStatus::Complete},
-                      ProgressionCase{"OnSkipLevel", &AnalyticsController::OnSkipLevelAnalytics,
-                                      ProgressionStatus::Start}),
+    ::testing::Values(
+        ProgressionCase{"OnPlay", &AnalyticsController::OnPlayAnalytics, ProgressionStatus::Start},
+        ProgressionCase{"LevelComplete", &AnalyticsController::LevelCompleteAnalytics,
+                        ProgressionStatus::Complete},
+        ProgressionCase{"LevelFailed", &AnalyticsController::LevelFailedAnalytics, ProgressionStatus::Fail},
+        ProgressionCase{"SkipLevelComplete", &AnalyticsController::SkipLevelCompleteAnalytics,
+                        ProgressionStatus::Complete},
+        ProgressionCase{"OnSkipLevel", &AnalyticsController::OnSkipLevelAnalytics, ProgressionStatus::Start}),
     [](const ::testing::TestParamInfo<ProgressionCase>& param) { return std::string(param.param.label); });
 
 TEST_F(Analytics, TheLevelIsReadAtTheMomentOfTheCall) {

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Another device language's text, or garbage: paid once, replaced.
                       StoredDate{"12/24/2026 10:00:00", Outcome::Granted, 1000, "2026-12-24 12:00:00", true},
                       StoredDate{"24.12.2026 10:00", Outcome::Granted, 1000, "2026-12-24 12:00:00", true},
-                      StoredDate{"2026-02-30 10:00:00", Outcome::Granted, 1000, "2026-12-24 12:00:00", true}));
+                      StoredDate{"2026-02-30 10:00:00", Outcome::Granted, 1000, "2026-12-24 12:00:00",
+                                 true}));
 
 TEST_F(DailyRewardTest, ASetBackClockPaysAgainOnlyOnTheNextRealDay) {
     LocalTime::Set({2026, 12, 26, 9, 0, 0});  // the clock ran two days ahead

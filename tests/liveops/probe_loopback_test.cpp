@@ -107,7 +107,8 @@ protected:
     bool PanelUp() const { return VT_VeltroObject::PanelShown(overlay->_forceInternet.get()); }
     // Runs frames, giving the transfers real time, until `done` holds or `seconds` of wall time
     // pass; `watch` runs after every frame.
-    bool RunUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& watch = {}) {
+    bool RunUntil(const std::function<bool()>& done, double seconds,
+                  const std::function<void()>& watch = {}) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -121,7 +122,8 @@ protected:
     bool ProbeOnce(bool& panelSeen) {
         overlay->CheckInternetConnection();
         EXPECT_TRUE(overlay->ProbeUnderWay());
-        return RunUntil([&] { return !overlay->ProbeUnderWay(); }, 10, [&] { panelSeen = panelSeen || PanelUp(); });
+        return RunUntil([&] { return !overlay->ProbeUnderWay(); }, 10,
+                        [&] { panelSeen = panelSeen || PanelUp(); });
     }
     void Init(const std::string& address) {
         overlay->probeAddress = address;

@@ -30,7 +30,9 @@ protected:
         return Overlay() && VT_VeltroObject::PanelShown(Overlay()->_forceInternet.get()) &&
                Overlay()->_mainCanvas->enabled();
     }
-    bool UpdatePanelUp() const { return Overlay() && VT_VeltroObject::PanelShown(Overlay()->_forceUpdate.get()); }
+    bool UpdatePanelUp() const {
+        return Overlay() && VT_VeltroObject::PanelShown(Overlay()->_forceUpdate.get());
+    }
     // Boots until the overlay has had its Init (the remote values were applied).
     void BootToInit() {
         SceneManager::LoadScene(0);
@@ -59,7 +61,8 @@ TEST_F(OverlayTest, OfflineAtStartThePanelOpensAfterTwoProbesAndClosesWhenALater
     world->RunFrames(120);
     EXPECT_TRUE(InternetPanelUp());  // it stays while nothing probes
     EXPECT_TRUE(UiAutomation::CanTap(UiAutomation::Find("btn_RetryInternet")).ok());
-    EXPECT_FALSE(UiAutomation::CanTap(UiAutomation::Find("SteeringControl")).ok()) << "the game is blocked behind it";
+    EXPECT_FALSE(UiAutomation::CanTap(UiAutomation::Find("SteeringControl")).ok())
+        << "the game is blocked behind it";
 
     // Back online: the retry button probes once and the panel goes.
     headless.web->SetOnline(true);
@@ -157,7 +160,8 @@ TEST_P(ForcedUpdateTest, TheUpdatePanelOpensOnlyForANewerWellFormedVersion) {
     if (c.panel) {
         Tap("btn_Update");
         ASSERT_EQ(headless.links->Opened().size(), 1u);
-        EXPECT_EQ(headless.links->Opened()[0], "https://play.google.com/store/apps/details?id=com.tapdrive.game");
+        EXPECT_EQ(headless.links->Opened()[0],
+                  "https://play.google.com/store/apps/details?id=com.tapdrive.game");
         world->RunFrames(600);
         EXPECT_TRUE(UpdatePanelUp()) << "nothing closes the update panel";
     }
@@ -194,8 +198,10 @@ TEST_P(QaDeviceTest, OnlyAListedDeviceGetsTheTokenOnItsClipboard) {
     ASSERT_TRUE(RunUntil([&] { return headless.analytics->UserProperty("installation_id").has_value(); }, 2));
     const std::string token = headless.push->CurrentToken();
     EXPECT_EQ(*headless.analytics->UserProperty("installation_id"), token);
-    EXPECT_EQ(headless.clipboard->History(), c.isQa ? std::vector<std::string>{token} : std::vector<std::string>{});
-    for (const std::string& line : log.lines) EXPECT_EQ(line.find(token), std::string::npos) << "token logged: " << line;
+    EXPECT_EQ(headless.clipboard->History(),
+              c.isQa ? std::vector<std::string>{token} : std::vector<std::string>{});
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line.find(token), std::string::npos) << "token logged: " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +229,8 @@ TEST_F(OverlayTest, ADevelopmentBuildCopiesTheTokenOnceAndTapsDoNotRewriteIt) {
     world->RunFrames(2);
     Tap("settingsBtn");
     Tap("btn_CloseSettings");
-    EXPECT_EQ(headless.clipboard->History(), (std::vector<std::string>{token, headless.push->CurrentToken()}));
+    EXPECT_EQ(headless.clipboard->History(),
+              (std::vector<std::string>{token, headless.push->CurrentToken()}));
     EXPECT_EQ(*headless.analytics->UserProperty("installation_id"), headless.push->CurrentToken());
 }
 

@@ -50,7 +50,8 @@ protected:
         rate->Parent = GameObject::CreateUI("Panel", holder->transform());
         rate->Parent->SetActive(false);
         for (int i = 0; i < 5; ++i) {
-            GameObject* star = GameObject::CreateUI("Star" + std::to_string(i + 1), rate->Parent->transform());
+            GameObject* star =
+                GameObject::CreateUI("Star" + std::to_string(i + 1), rate->Parent->transform());
             GameObject::CreateUI("Lit", star->transform())->SetActive(false);
             rate->MyStars.push_back(star->transform());
         }
@@ -180,14 +181,14 @@ TEST_P(VersionTest, ComparesByWholeNumberParts) {
     EXPECT_EQ(ForceUpdate::UpdateNeeded(v.a, v.b), v.updateNeeded) << v.a << " / " << v.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VersionTest,
-                         ::testing::Values(Versions{"1.2.3", "1.2.10", -1, true}, Versions{"2.0", "1.9.9", 1, false},
-                                           Versions{"1.2", "1.2.0", 0, false}, Versions{"1.10", "1.9", 1, false},
-                                           Versions{"1.2.3", "1.3.0", -1, true}, Versions{"1.2.3", "1.2.3", 0, false},
-                                           Versions{"1.10.0", "1.9.5", 1, false},
-                                           Versions{"1.2.3.4", "1.2.3.9", -1, false},
-                                           Versions{"abc", "1.0", 0, false}, Versions{"1.0", "abc", 0, false},
-                                           Versions{"", "", 0, false}, Versions{"1.2", "1.2b", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionTest,
+    ::testing::Values(Versions{"1.2.3", "1.2.10", -1, true}, Versions{"2.0", "1.9.9", 1, false},
+                      Versions{"1.2", "1.2.0", 0, false}, Versions{"1.10", "1.9", 1, false},
+                      Versions{"1.2.3", "1.3.0", -1, true}, Versions{"1.2.3", "1.2.3", 0, false},
+                      Versions{"1.10.0", "1.9.5", 1, false}, Versions{"1.2.3.4", "1.2.3.9", -1, false},
+                      Versions{"abc", "1.0", 0, false}, Versions{"1.0", "abc", 0, false},
+                      Versions{"", "", 0, false}, Versions{"1.2", "1.2b", 0, false}));
 
 TEST_F(PromptWorld, TheUpdatePanelStopsTheGameOnlyForANewerVersion) {
     GameObject* holder = GameObject::Create("ForceUpdate");
@@ -254,15 +255,14 @@ TEST_P(HyperlinkTest, ATapOnALinkOpensItsWebAddress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, HyperlinkTest,
-                         ::testing::Values(LinkCase{"tapdrive.example/help", "http://tapdrive.example/help", false},
-                                           LinkCase{"https://a.example/b?c=1", "https://a.example/b?c=1", false},
-                                           LinkCase{"localhost:8080/x", "http://localhost:8080/x", false},
-                                           LinkCase{"", nullptr, false},
-                                           LinkCase{"javascript:alert(1)", nullptr, true},
-                                           LinkCase{"file:///etc/passwd", nullptr, true},
-                                           LinkCase{"mailto:a@b.example", nullptr, true},
-                                           LinkCase{"two words", nullptr, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Ids, HyperlinkTest,
+    ::testing::Values(LinkCase{"tapdrive.example/help", "http://tapdrive.example/help", false},
+                      LinkCase{"https://a.example/b?c=1", "https://a.example/b?c=1", false},
+                      LinkCase{"localhost:8080/x", "http://localhost:8080/x", false},
+                      LinkCase{"", nullptr, false}, LinkCase{"javascript:alert(1)", nullptr, true},
+                      LinkCase{"file:///etc/passwd", nullptr, true},
+                      LinkCase{"mailto:a@b.example", nullptr, true}, LinkCase{"two words", nullptr, true}));
 
 }  // namespace
 }  // namespace td::test

@@ -111,7 +111,8 @@ TEST_F(RemoteConfigBoot, RegistersTheDefaultsTableInOrderAndFetchesOnceWithoutCa
     EXPECT_EQ(defaults.GetString(RemoteKeys::NewVersion), "23.03.21");
     EXPECT_EQ(defaults.GetString(RemoteKeys::qa_ids, "x"), "");
 
-    EXPECT_EQ(services.remote->FetchExpirations(), std::vector<std::chrono::seconds>{std::chrono::seconds(0)});
+    EXPECT_EQ(services.remote->FetchExpirations(),
+              std::vector<std::chrono::seconds>{std::chrono::seconds(0)});
     // Ready once the defaults are registered, even while the fetch is still out.
     EXPECT_TRUE(holder->isRemoteConfigReady);
     EXPECT_FALSE(holder->FetchEnded());
@@ -208,9 +209,12 @@ struct FetchBranch {
     std::string cohort;
 };
 
-void PrintTo(const FetchBranch& branch, std::ostream* out) { *out << branch.label; }
+void PrintTo(const FetchBranch& branch, std::ostream* out) {
+    *out << branch.label;
+}
 
-class RemoteConfigFetchBranches : public RemoteConfigBoot, public ::testing::WithParamInterface<FetchBranch> {};
+class RemoteConfigFetchBranches : public RemoteConfigBoot,
+                                  public ::testing::WithParamInterface<FetchBranch> {};
 
 TEST_P(RemoteConfigFetchBranches, KeepThePreActivationValuesAndStillLoadTheHubAfterTwoSeconds) {
     const FetchBranch& branch = GetParam();
@@ -245,27 +249,27 @@ TEST_P(RemoteConfigFetchBranches, KeepThePreActivationValuesAndStillLoadTheHubAf
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, RemoteConfigFetchBranches,
-    ::testing::Values(
-        FetchBranch{"Failure",
-                    FetchScript::Failure,
-                    {"Fetch encountered an error.", "Fetch failed for unknown reason"},
-                    {"Fetch throttled until", "Fetch completed successfully!"},
-                    "non_participant_failed"},
-        FetchBranch{"Throttled",
-                    FetchScript::Throttled,
-                    {"Fetch encountered an error.", "Fetch throttled until "},
-                    {"Fetch failed for unknown reason"},
-                    "non_participant_failed"},
-        FetchBranch{"Cancelled",
-                    FetchScript::Cancelled,
-                    {"Fetch canceled."},
-                    {"Fetch encountered an error.", "Fetch throttled until", "Fetch failed for unknown reason"},
-                    "non_participant_failed"},
-        FetchBranch{"Pending",
-                    FetchScript::Pending,
-                    {"Fetch completed successfully!", "Latest Fetch call still pending."},
-                    {"Fetch encountered an error."},
-                    "non_participant_pending"}),
+    ::testing::Values(FetchBranch{"Failure",
+                                  FetchScript::Failure,
+                                  {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+                                  {"Fetch throttled until", "Fetch completed successfully!"},
+                                  "non_participant_failed"},
+                      FetchBranch{"Throttled",
+                                  FetchScript::Throttled,
+                                  {"Fetch encountered an error.", "Fetch throttled until "},
+                                  {"Fetch failed for unknown reason"},
+                                  "non_participant_failed"},
+                      FetchBranch{"Cancelled",
+                                  FetchScript::Cancelled,
+                                  {"Fetch canceled."},
+                                  {"Fetch encountered an error.", "Fetch throttled until",
+                                   "Fetch failed for unknown reason"},
+                                  "non_participant_failed"},
+                      FetchBranch{"Pending",
+                                  FetchScript::Pending,
+                                  {"Fetch completed successfully!", "Latest Fetch call still pending."},
+                                  {"Fetch encountered an error."},
+                                  "non_participant_pending"}),
     [](const ::testing::TestParamInfo<FetchBranch>& param) { return std::string(param.param.label); });
 
 TEST_F(RemoteConfigBoot, ThrottledLogNamesTheEndTimeAsADateTime) {
@@ -371,7 +375,9 @@ struct IndexCase {
     bool errorLogged;  // an error line names the key
 };
 
-void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const IndexCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class RemoteConfigIndexValues : public RemoteConfigBoot, public ::testing::WithParamInterface<IndexCase> {};
 
@@ -403,7 +409,9 @@ INSTANTIATE_TEST_SUITE_P(Values, RemoteConfigIndexValues,
                                            IndexCase{"TooLarge", Json(1e9), kNoVariant, true},
                                            // The service itself logs and reads the default.
                                            IndexCase{"NotANumber", Json("abc"), 0.f, true}),
-                         [](const ::testing::TestParamInfo<IndexCase>& param) { return std::string(param.param.label); });
+                         [](const ::testing::TestParamInfo<IndexCase>& param) {
+                             return std::string(param.param.label);
+                         });
 
 TEST_F(RemoteConfigBoot, AlternativeHubThatIsNotLoadableFallsBackToTheUsualHub) {
     registerAlternativeHub = false;
@@ -441,7 +449,8 @@ TEST_F(RemoteConfigBoot, ASecondHolderFromABootReloadRemovesItselfAndTheFirstKee
     EXPECT_EQ(FindObjectsOfType<Holder>().size(), 1u);
     // The newcomer's object stays; only its component goes.
     int objects = 0;
-    for (GameObject* root : SceneManager::GetActiveScene().rootObjects()) objects += root->name == "RemoteConfig";
+    for (GameObject* root : SceneManager::GetActiveScene().rootObjects())
+        objects += root->name == "RemoteConfig";
     EXPECT_EQ(objects, 1);
     world.RunFrames(Frames(3.f));
     EXPECT_EQ(services.remote->FetchCount(), 1);

@@ -47,7 +47,8 @@ TEST(PhysicsBodies, KinematicMoverPushesAndIsNotPushed) {
     const int64_t steps = world.time.fixedStepCount;
     world.RunSeconds(2);
     const float travelled = 2.f * 0.02f * static_cast<float>(world.time.fixedStepCount - steps);
-    EXPECT_NEAR(pusher->transform()->position().x, -3.f + travelled, 1e-3f) << "nothing pushes a kinematic body";
+    EXPECT_NEAR(pusher->transform()->position().x, -3.f + travelled, 1e-3f)
+        << "nothing pushes a kinematic body";
     EXPECT_GT(crate->transform()->position().x, pusher->transform()->position().x + 0.95f)
         << "the crate is ahead of the pusher";
     EXPECT_GT(crate->transform()->position().x, 0.5f) << "the crate was pushed";
@@ -124,7 +125,7 @@ TEST(PhysicsBodies, ForcesAndImpulsesChangeTheVelocity) {
     Rigidbody* box = MakeDynamicBox("Box", {0, 0, 0}, Vector3::one(), 2.f);
     box->useGravity = false;
     world.RunFrames(1);
-    box->AddForce({4, 0, 0}, ForceMode::Impulse);        // 4 N*s on 2 kg: +2 m/s
+    box->AddForce({4, 0, 0}, ForceMode::Impulse);         // 4 N*s on 2 kg: +2 m/s
     box->AddForce({0, 0, 3}, ForceMode::VelocityChange);  // +3 m/s whatever the mass
     world.RunFrames(2);
     EXPECT_NEAR(box->velocity.x, 2.f, 1e-4f);

@@ -10,7 +10,8 @@ namespace {
 // Distance to the first hit straight ahead (+z) from (x, 0, 0), or -1 on a miss.
 float AheadAt(float x, QueryTriggerInteraction triggers) {
     RaycastHit hit;
-    if (!Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 1000.f, Physics::DefaultRaycastLayers, triggers)) return -1.f;
+    if (!Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 1000.f, Physics::DefaultRaycastLayers, triggers))
+        return -1.f;
     return hit.distance;
 }
 

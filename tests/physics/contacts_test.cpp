@@ -81,7 +81,8 @@ TEST_P(ClosingSpeed, ReportedOnBothObjectsBeforeTheImpactSlowsThem) {
     ASSERT_EQ(log.Count("Wall", "CollisionEnter"), 1);
     EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter").relativeVelocity.magnitude(), speed);
     EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter").relativeVelocity.magnitude(), speed);
-    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter").relativeVelocity.z, speed) << "this side minus the other";
+    EXPECT_FLOAT_EQ(log.First("Car", "CollisionEnter").relativeVelocity.z, speed)
+        << "this side minus the other";
     EXPECT_FLOAT_EQ(log.First("Wall", "CollisionEnter").relativeVelocity.z, -speed);
     EXPECT_LT(car->velocity.z, speed * 0.5f) << "the wall stopped the car";
 }

@@ -46,13 +46,21 @@ public:
     void OnTriggerEnter(Collider& c) override { Note("TriggerEnter", c.gameObject(), {}); }
     void OnTriggerStay(Collider& c) override { Note("TriggerStay", c.gameObject(), {}); }
     void OnTriggerExit(Collider& c) override { Note("TriggerExit", c.gameObject(), {}); }
-    void OnCollisionEnter(const Collision& c) override { Note("CollisionEnter", c.gameObject, c.relativeVelocity); }
-    void OnCollisionStay(const Collision& c) override { Note("CollisionStay", c.gameObject, c.relativeVelocity); }
-    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c.gameObject, c.relativeVelocity); }
+    void OnCollisionEnter(const Collision& c) override {
+        Note("CollisionEnter", c.gameObject, c.relativeVelocity);
+    }
+    void OnCollisionStay(const Collision& c) override {
+        Note("CollisionStay", c.gameObject, c.relativeVelocity);
+    }
+    void OnCollisionExit(const Collision& c) override {
+        Note("CollisionExit", c.gameObject, c.relativeVelocity);
+    }
 
 private:
     void Note(const std::string& kind, GameObject* other, Vector3 v) {
-        if (log) log->events.push_back({gameObject()->name, kind, other ? other->name : "?", v, World::Current().time.fixedStepCount});
+        if (log)
+            log->events.push_back({gameObject()->name, kind, other ? other->name : "?", v,
+                                   World::Current().time.fixedStepCount});
         if (react) react(kind, other);
     }
 };
@@ -65,9 +73,12 @@ inline GameObject* MakeStaticBox(const std::string& name, Vector3 position, Vect
 }
 
 // The ground: a 200 x 1 x 200 box whose top is at y = 0.
-inline GameObject* MakeGround() { return MakeStaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200}); }
+inline GameObject* MakeGround() {
+    return MakeStaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
+}
 
-inline Rigidbody* MakeDynamicBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(), float mass = 1.f) {
+inline Rigidbody* MakeDynamicBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(),
+                                 float mass = 1.f) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     go->AddComponent<BoxCollider>()->size = size;

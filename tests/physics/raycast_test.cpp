@@ -35,7 +35,8 @@ TEST(PhysicsRaycast, HitMissLayerMaskAndTriggers) {
     // Too short, the wrong way, or masked out: a miss.
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 4.f));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, 100.f));
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100.f, ~(1 << 3), QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100.f, ~(1 << 3), QueryTriggerInteraction::Ignore));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, 100.f)) << "no direction, no hit";
 
     // Down onto the ground.

@@ -17,7 +17,8 @@ constexpr int kStack = 41;
 void BuildClutter() {
     MakeGround();
     for (int i = 0; i < 30; ++i) {
-        MakeDynamicBox("junk", {static_cast<float>(i % 5) * 0.7f, 1.f + 0.9f * static_cast<float>(i / 5), 0.3f * static_cast<float>(i % 3)});
+        MakeDynamicBox("junk", {static_cast<float>(i % 5) * 0.7f, 1.f + 0.9f * static_cast<float>(i / 5),
+                                0.3f * static_cast<float>(i % 3)});
     }
 }
 
@@ -26,7 +27,8 @@ void BuildStack() {
     MakeGround();
     for (int row = 0; row < 5; ++row) {
         for (int i = 0; i < 5 - row; ++i) {
-            const Vector3 at{0.f, 0.5f + static_cast<float>(row), static_cast<float>(i) * 1.01f - 2.f + 0.505f * static_cast<float>(row)};
+            const Vector3 at{0.f, 0.5f + static_cast<float>(row),
+                             static_cast<float>(i) * 1.01f - 2.f + 0.505f * static_cast<float>(row)};
             MakeDynamicBox("stack", at)->gameObject()->tag = "Stack";
         }
     }
@@ -38,7 +40,8 @@ void BuildStack() {
 Vector3 AfterTheHit(World& world) {
     world.RunFrames(53);
     Vector3 sum;
-    for (GameObject* go : GameObject::FindGameObjectsWithTag("Stack")) sum = sum + go->transform()->position();
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Stack"))
+        sum = sum + go->transform()->position();
     GameObject* thrown = GameObject::Find("thrown");
     EXPECT_NE(thrown, nullptr);
     return (thrown ? thrown->transform()->position() : Vector3{}) + sum;

@@ -20,7 +20,8 @@ float AheadAt(float x) {
 TEST(StaticColliders, ThoseThatLeaveStayOutAndTheRestFollowTheirMoves) {
     World world;
     GameObject* walls[6];
-    for (int i = 0; i < 6; ++i) walls[i] = MakeStaticBox("Wall" + std::to_string(i), {10.f * i, 0, 10}, {4, 4, 1});
+    for (int i = 0; i < 6; ++i)
+        walls[i] = MakeStaticBox("Wall" + std::to_string(i), {10.f * i, 0, 10}, {4, 4, 1});
     world.RunFrames(2);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(AheadAt(10.f * i), 9.5f, 1e-3f) << i;
 

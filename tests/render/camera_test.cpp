@@ -98,7 +98,8 @@ TEST_P(CameraProjection, ScreenPointsRoundTripAndRaysPassThroughThem) {
         EXPECT_NEAR(Vector3::Dot(ray.origin - origin, forward), camera->nearClipPlane, 1e-3f);
 
         // The matrices the renderer uses agree with the conversions.
-        const Vector3 ndc = camera->projectionMatrix().MultiplyPoint(camera->worldToCameraMatrix().MultiplyPoint3x4(world));
+        const Vector3 ndc =
+            camera->projectionMatrix().MultiplyPoint(camera->worldToCameraMatrix().MultiplyPoint3x4(world));
         const Vector3 viewport = camera->WorldToViewportPoint(world);
         EXPECT_NEAR((ndc.x + 1) / 2, viewport.x, 1e-4f);
         EXPECT_NEAR((ndc.y + 1) / 2, viewport.y, 1e-4f);

@@ -118,8 +118,8 @@ struct BlendMode {
     const char* name;
     int src, dst, zwrite;
     bool alphaTest, alphaBlend, premultiply;
-    int queue;       // written
-    int effective;   // read back
+    int queue;      // written
+    int effective;  // read back
 };
 const BlendMode kModes[] = {
     {"Opaque", 1, 0, 1, false, false, false, -1, 2000},

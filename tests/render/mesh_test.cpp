@@ -63,15 +63,17 @@ TEST(Mesh, UsualSizesAndCompositeBounds) {
 
     Mesh::Part body{PrimitiveType::Cube, {0, 0.5f, 0}, {2, 1, 4}, {}};
     Mesh::Part cabin{PrimitiveType::Cube, {0, 1.25f, -0.5f}, {1.6f, 0.5f, 2}, {}};
-    Mesh::Part wheel{PrimitiveType::Cylinder, {1.1f, 0.3f, 1.4f}, {0.6f, 0.3f, 0.6f}, Quaternion::Euler(0, 0, 90)};
+    Mesh::Part wheel{
+        PrimitiveType::Cylinder, {1.1f, 0.3f, 1.4f}, {0.6f, 0.3f, 0.6f}, Quaternion::Euler(0, 0, 90)};
     auto car = Mesh::Composite("car", {body, cabin, wheel});
     const Bounds b = car->bounds();
     EXPECT_NEAR(b.min().y, 0.f, 1e-5f);
     EXPECT_NEAR(b.max().y, 1.5f, 1e-5f);
     EXPECT_NEAR(b.max().x, 1.25f, 1e-5f);  // the turned wheel's 0.3 height lies along x now
     const MeshGeometry g = car->BuildGeometry(12);
-    EXPECT_EQ(g.positions.size(), Mesh::Primitive(PrimitiveType::Cube)->BuildGeometry(12).positions.size() * 2 +
-                                      Mesh::Primitive(PrimitiveType::Cylinder)->BuildGeometry(12).positions.size());
+    EXPECT_EQ(g.positions.size(),
+              Mesh::Primitive(PrimitiveType::Cube)->BuildGeometry(12).positions.size() * 2 +
+                  Mesh::Primitive(PrimitiveType::Cylinder)->BuildGeometry(12).positions.size());
 }
 
 }  // namespace

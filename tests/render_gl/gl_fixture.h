@@ -46,7 +46,8 @@ protected:
         const char* dir = std::getenv("TAPDRIVE_RENDER_PNG_DIR");
         if (dir && *dir && !name.empty()) {
             std::string error;
-            EXPECT_TRUE(WritePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels_, error)) << error;
+            EXPECT_TRUE(WritePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels_, error))
+                << error;
         }
     }
 

@@ -24,13 +24,13 @@ TEST(ImageGeometry, FilledImagesCoverTheirFillAmountOfTheRect) {
     auto* image = GameObject::CreateUI("Fill")->AddComponent<Image>();
     image->type = ImageType::Filled;
     const Rect rect{-60, -40, 120, 80};
-    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90, FillMethod::Radial180,
-                              FillMethod::Radial360}) {
+    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90,
+                              FillMethod::Radial180, FillMethod::Radial360}) {
         for (int origin = 0; origin < 4; ++origin) {
             for (bool clockwise : {true, false}) {
                 for (float amount : {0.f, 0.1f, 0.37f, 0.5f, 0.8f, 1.f}) {
-                    SCOPED_TRACE(testing::Message() << static_cast<int>(method) << " origin " << origin << " cw "
-                                                    << clockwise << " amount " << amount);
+                    SCOPED_TRACE(testing::Message() << static_cast<int>(method) << " origin " << origin
+                                                    << " cw " << clockwise << " amount " << amount);
                     image->fillMethod = method;
                     image->fillOrigin = origin;
                     image->fillClockwise = clockwise;
@@ -90,7 +90,9 @@ TEST(ImageGeometry, NineSliceBordersKeepTheirSizeAndShrinkTogetherInASmallRect) 
         std::vector<float> out;
         for (const ImageVertex& p : v) out.push_back(p.position.x);
         std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end(), [](float a, float b) { return std::fabs(a - b) < 1e-3f; }), out.end());
+        out.erase(
+            std::unique(out.begin(), out.end(), [](float a, float b) { return std::fabs(a - b) < 1e-3f; }),
+            out.end());
         return out;
     };
     EXPECT_EQ(xs({0, 0, 300, 100}), (std::vector<float>{0, 30, 270, 300}));

@@ -71,7 +71,8 @@ TEST_F(InterfaceDraw, ASpriteShowsTheRightWayUpAndTintedByTheColour) {
     Image* image = MakeImage(canvas->transform(), {40, 40, 160, 160}, Color::white());
     image->sprite = QuarterSprite();
     Render("sprite_quarters");
-    const Pixel topLeft = At(60, 180), topRight = At(180, 180), bottomLeft = At(60, 60), bottomRight = At(180, 60);
+    const Pixel topLeft = At(60, 180), topRight = At(180, 180), bottomLeft = At(60, 60),
+                bottomRight = At(180, 60);
     EXPECT_EQ(topLeft.r, 255);
     EXPECT_EQ(topLeft.g, 0);
     EXPECT_EQ(topRight.g, 255);
@@ -94,7 +95,8 @@ TEST_F(InterfaceDraw, SlicedImagesKeepTheirCornersAtNativeSize) {
     auto pixels = std::make_shared<std::vector<uint8_t>>(8 * 8 * 4, 255);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            if ((x < 2 || x >= 6) && (y < 2 || y >= 6)) (*pixels)[static_cast<size_t>((y * 8 + x) * 4 + 3)] = 0;
+            if ((x < 2 || x >= 6) && (y < 2 || y >= 6))
+                (*pixels)[static_cast<size_t>((y * 8 + x) * 4 + 3)] = 0;
     sprite->pixels = std::move(pixels);
 
     GameObject* canvas = MakePixelCanvas();
@@ -130,10 +132,25 @@ TEST_F(InterfaceDraw, AFillAmountOfAHalfFillsHalfTheRect) {
         {"horizontal from the right", FillMethod::Horizontal, 1, true, {0.75f, 0.5f}, {0.25f, 0.5f}},
         {"vertical from the bottom", FillMethod::Vertical, 0, true, {0.5f, 0.25f}, {0.5f, 0.75f}},
         {"vertical from the top", FillMethod::Vertical, 1, true, {0.5f, 0.75f}, {0.5f, 0.25f}},
-        {"radial 360 from the bottom, clockwise", FillMethod::Radial360, 0, true, {0.25f, 0.5f}, {0.75f, 0.5f}},
-        {"radial 360 from the bottom, anticlockwise", FillMethod::Radial360, 0, false, {0.75f, 0.5f}, {0.25f, 0.5f}},
+        {"radial 360 from the bottom, clockwise",
+         FillMethod::Radial360,
+         0,
+         true,
+         {0.25f, 0.5f},
+         {0.75f, 0.5f}},
+        {"radial 360 from the bottom, anticlockwise",
+         FillMethod::Radial360,
+         0,
+         false,
+         {0.75f, 0.5f},
+         {0.25f, 0.5f}},
         {"radial 180 from the bottom, clockwise", FillMethod::Radial180, 0, true, {0.2f, 0.6f}, {0.8f, 0.6f}},
-        {"radial 90 from the bottom-left, clockwise", FillMethod::Radial90, 0, true, {0.2f, 0.8f}, {0.8f, 0.2f}},
+        {"radial 90 from the bottom-left, clockwise",
+         FillMethod::Radial90,
+         0,
+         true,
+         {0.2f, 0.8f},
+         {0.8f, 0.2f}},
     };
     GameObject* canvas = MakePixelCanvas();
     const Rect r{35, 140, 200, 200};
@@ -148,8 +165,14 @@ TEST_F(InterfaceDraw, AFillAmountOfAHalfFillsHalfTheRect) {
         Render(std::string("fill_") + std::to_string(&c - cases));
         const int filled = CountDiffering(35, 140, 235, 340, kBlack);
         EXPECT_NEAR(filled, 200 * 200 / 2, 200 * 2);
-        EXPECT_EQ(At(static_cast<int>(r.x + c.filledPoint.x * r.width), static_cast<int>(r.y + c.filledPoint.y * r.height)).r, 255);
-        EXPECT_EQ(At(static_cast<int>(r.x + c.emptyPoint.x * r.width), static_cast<int>(r.y + c.emptyPoint.y * r.height)).r, 0);
+        EXPECT_EQ(At(static_cast<int>(r.x + c.filledPoint.x * r.width),
+                     static_cast<int>(r.y + c.filledPoint.y * r.height))
+                      .r,
+                  255);
+        EXPECT_EQ(At(static_cast<int>(r.x + c.emptyPoint.x * r.width),
+                     static_cast<int>(r.y + c.emptyPoint.y * r.height))
+                      .r,
+                  0);
     }
     image->fillAmount = 0;
     Render();
@@ -167,7 +190,8 @@ TEST_F(InterfaceDraw, TextDrawsInsideItsRectAndNowhereElse) {
     EXPECT_GT(inside, 300);
     EXPECT_EQ(CountDiffering(0, 0, kWidth, kHeight, kBlack), inside);
     // Centred: as much ink left of the middle as right of it, give or take a letter.
-    const int left = CountDiffering(20, 200, 135, 260, kBlack), right = CountDiffering(135, 200, 250, 260, kBlack);
+    const int left = CountDiffering(20, 200, 135, 260, kBlack),
+              right = CountDiffering(135, 200, 250, 260, kBlack);
     EXPECT_NEAR(left, right, inside / 4);
 }
 
@@ -180,15 +204,16 @@ TEST_F(InterfaceDraw, TextAlignmentPlacesTheInkOnItsSide) {
         TextAlignment alignment;
         Rect inked;  // the part of the rect holding all the ink
     };
-    for (const Case c : {Case{TextAlignment::TopLeft, {10, 330, 125, 70}}, Case{TextAlignment::BottomRight, {135, 100, 125, 70}},
+    for (const Case c : {Case{TextAlignment::TopLeft, {10, 330, 125, 70}},
+                         Case{TextAlignment::BottomRight, {135, 100, 125, 70}},
                          Case{TextAlignment::Center, {10, 200, 250, 100}}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         text->alignment = c.alignment;
         Render();
         const int all = CountDiffering(0, 0, kWidth, kHeight, kBlack);
         EXPECT_GT(all, 100);
-        EXPECT_EQ(CountDiffering(static_cast<int>(c.inked.x), static_cast<int>(c.inked.y), static_cast<int>(c.inked.xMax()),
-                                 static_cast<int>(c.inked.yMax()), kBlack),
+        EXPECT_EQ(CountDiffering(static_cast<int>(c.inked.x), static_cast<int>(c.inked.y),
+                                 static_cast<int>(c.inked.xMax()), static_cast<int>(c.inked.yMax()), kBlack),
                   all);
     }
 }
@@ -231,7 +256,7 @@ TEST_F(InterfaceDraw, ColourTagsColourTheirCharacters) {
     for (int y = 200; y < 260; ++y) {
         for (int x = 10; x < 260; ++x) {
             const Pixel p = At(x, y);
-            const bool red = p.r > 150 && p.b < 60, blue = p.b > 150 && p.r < 60;
+            const bool red = p.r > 150 && p.b<60, blue = p.b> 150 && p.r < 60;
             (x < 95 ? redLeft : redRight) += red;
             (x < 95 ? blueLeft : blueRight) += blue;
         }
@@ -386,7 +411,9 @@ TEST_F(InterfaceDraw, AFramebufferLargerThanTheScreenDrawsTheInterfaceScaledUp) 
     renderer_.Draw(kWidth * 2, kHeight * 2);  // a high-density window: two pixels per screen point
     const std::vector<uint8_t> big = renderer_.ReadPixels(kWidth * 2, kHeight * 2);
     ASSERT_EQ(big.size(), static_cast<size_t>(kWidth * kHeight * 16));
-    auto green = [&](int x, int y) { return big[(static_cast<size_t>(kHeight * 2 - 1 - y) * kWidth * 2 + x) * 4 + 1]; };
+    auto green = [&](int x, int y) {
+        return big[(static_cast<size_t>(kHeight * 2 - 1 - y) * kWidth * 2 + x) * 4 + 1];
+    };
     EXPECT_EQ(green(102, 202), 255);
     EXPECT_EQ(green(258, 318), 255);
     EXPECT_EQ(green(262, 318), 0);

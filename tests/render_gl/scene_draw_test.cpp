@@ -69,7 +69,8 @@ TEST_F(SceneDraw, FogTintsTheFarPlaneAndHardlyTouchesNearThings) {
         const Pixel far = At(kWidth / 2, kHeight / 2 + 40);
         EXPECT_NEAR(far.r, 255 * (fog.r + (1 - fog.r) * c.farBlend), 6);
         EXPECT_NEAR(far.b, 255 * (fog.b + (1 - fog.b) * c.farBlend), 6);
-        const Pixel nearCube = At(kWidth / 2, kHeight / 2 - static_cast<int>(0.6f / 2.75f * 1.732f * kHeight / 2));
+        const Pixel nearCube =
+            At(kWidth / 2, kHeight / 2 - static_cast<int>(0.6f / 2.75f * 1.732f * kHeight / 2));
         EXPECT_GT(nearCube.r, 200);
     }
 }
@@ -88,7 +89,8 @@ TEST_F(SceneDraw, SkyboxClearDrawsTheSkyGradientAndSolidColourClearsFlat) {
     camera->clearFlags = CameraClearFlags::Skybox;
     camera->transform()->SetEulerAngles({0, 0, 0});
     Render("sky_gradient");
-    const Pixel top = At(kWidth / 2, kHeight - 2), middle = At(kWidth / 2, kHeight / 2), bottom = At(kWidth / 2, 1);
+    const Pixel top = At(kWidth / 2, kHeight - 2), middle = At(kWidth / 2, kHeight / 2),
+                bottom = At(kWidth / 2, 1);
     EXPECT_GT(top.b, top.r + 60);        // blue towards the zenith
     EXPECT_GT(middle.r, 200);            // pale at the horizon, straight ahead
     EXPECT_GT(bottom.r, bottom.b + 40);  // brown below
@@ -157,8 +159,9 @@ TEST_F(SceneDraw, AMaterialPerPartColoursEachPartOfACompositeMesh) {
     RenderSettings::SetAmbientLight(Color::white());
     GameObject* go = GameObject::Create("Two tone");
     go->transform()->SetPosition({0, 0, 6});
-    go->AddComponent<MeshFilter>()->mesh = Mesh::Composite(
-        "TwoTone", {{PrimitiveType::Cube, {0, 0.6f, 0}, {1, 1, 1}, {}}, {PrimitiveType::Cube, {0, -0.6f, 0}, {1, 1, 1}, {}}});
+    go->AddComponent<MeshFilter>()->mesh =
+        Mesh::Composite("TwoTone", {{PrimitiveType::Cube, {0, 0.6f, 0}, {1, 1, 1}, {}},
+                                    {PrimitiveType::Cube, {0, -0.6f, 0}, {1, 1, 1}, {}}});
     go->AddComponent<MeshRenderer>()->SetSharedMaterials({Lit({1, 0, 0, 1}), Lit({0, 1, 0, 1})});
     Render("two_tone");
     const int offset = static_cast<int>(0.6f / 5.5f * 1.732f * kHeight / 2);
@@ -182,7 +185,7 @@ TEST_F(SceneDraw, PostProcessingPresetGradesTheCameraPicture) {
     const Pixel centre = At(kWidth / 2, kHeight / 2);
     EXPECT_NEAR(centre.r, centre.g, 3);  // no colour left
     EXPECT_NEAR(centre.g, centre.b, 3);
-    EXPECT_LT(At(2, 2).r, 60);                 // the vignette darkens the corners...
+    EXPECT_LT(At(2, 2).r, 60);                           // the vignette darkens the corners...
     EXPECT_GT(At(kWidth / 2, kHeight / 2 + 85).r, 230);  // ...not the middle of the white
 
     post->SetEnabled(false);

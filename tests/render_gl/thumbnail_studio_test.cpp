@@ -34,7 +34,9 @@ int Opaque(const Texture2D& t) {
 int Differing(const Texture2D& a, const Texture2D& b) {
     int n = 0;
     for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4)
-        n += std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) + std::abs(a.pixels[i + 2] - b.pixels[i + 2]) > 60;
+        n += std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                 std::abs(a.pixels[i + 2] - b.pixels[i + 2]) >
+             60;
     return n;
 }
 
@@ -52,25 +54,29 @@ TEST(ThumbnailStudio, RendersEveryGaragePictureFromTheModels) {
         rewardCars = content::LoadCarCatalogue()->FillRewardCars();  // the level-up cars are the same
     }
     size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, cars * 20 + steers + 1 + rewardCars.size() * 3)
         << "per car 5 materials and 15 pictures; each steering wheel and the turbo; 3 per reward car";
 
     // A reward car in full colour, from the side, and as its silhouette: the full picture's shape
     // in one colour.
     ASSERT_FALSE(rewardCars.empty());
-    const std::filesystem::path reward = out.Path() / "RewardCars" / ("Car" + std::to_string(rewardCars.front()));
+    const std::filesystem::path reward =
+        out.Path() / "RewardCars" / ("Car" + std::to_string(rewardCars.front()));
     const Texture2D full = ReadPicture(reward / "Full.png");
     const Texture2D locked = ReadPicture(reward / "Locked.png");
     EXPECT_GT(full.width, 64) << "drawn large for the reward screens";
     EXPECT_GT(Opaque(full), full.width * full.height / 8);
-    EXPECT_GT(Differing(full, ReadPicture(reward / "Classic.png")), full.width * full.height / 20) << "another view";
+    EXPECT_GT(Differing(full, ReadPicture(reward / "Classic.png")), full.width * full.height / 20)
+        << "another view";
     ASSERT_EQ(locked.pixels.size(), full.pixels.size());
     int shapeDiffers = 0, otherColours = 0;
     for (size_t i = 0; i + 3 < locked.pixels.size(); i += 4) {
         shapeDiffers += locked.pixels[i + 3] != full.pixels[i + 3];
         if (locked.pixels[i + 3] > 0) {
-            otherColours += locked.pixels[i] != locked.pixels[0] || locked.pixels[i + 1] != locked.pixels[1] ||
+            otherColours += locked.pixels[i] != locked.pixels[0] ||
+                            locked.pixels[i + 1] != locked.pixels[1] ||
                             locked.pixels[i + 2] != locked.pixels[2];
         }
     }
@@ -86,9 +92,12 @@ TEST(ThumbnailStudio, RendersEveryGaragePictureFromTheModels) {
         ASSERT_EQ(red.height, 64);
         EXPECT_LT(red.GetPixel(0, 0).a, 0.02f) << "a transparent corner";
         EXPECT_GT(Opaque(red), 64 * 64 / 8) << "the car fills the picture";
-        EXPECT_GT(Differing(red, ReadPicture(car / "Color/1.png")), 64 * 64 / 20) << "another colour paints the car";
-        EXPECT_GT(Differing(ReadPicture(car / "Wheel/0.png"), ReadPicture(car / "Wheel/3.png")), 64) << "another wheel set";
-        EXPECT_GT(Differing(ReadPicture(car / "Spoiler/0.png"), ReadPicture(car / "Spoiler/4.png")), 64) << "a spoiler on the tail";
+        EXPECT_GT(Differing(red, ReadPicture(car / "Color/1.png")), 64 * 64 / 20)
+            << "another colour paints the car";
+        EXPECT_GT(Differing(ReadPicture(car / "Wheel/0.png"), ReadPicture(car / "Wheel/3.png")), 64)
+            << "another wheel set";
+        EXPECT_GT(Differing(ReadPicture(car / "Spoiler/0.png"), ReadPicture(car / "Spoiler/4.png")), 64)
+            << "a spoiler on the tail";
         std::ifstream material(car / "Body/1.json");
         EXPECT_TRUE(material.good());
     }

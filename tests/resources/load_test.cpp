@@ -96,7 +96,8 @@ TEST_F(ResourceTest, MaterialWithBadValuesLoadsWhatWasGoodAndNamesTheRest) {
     EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.5f);  // the shader's default stays
     EXPECT_FLOAT_EQ(m->GetFloat("_Metallic"), 0.5f);
     EXPECT_EQ(m->renderQueue(), 2000);
-    for (const char* what : {"Legacy/NoSuchShader", "\"color\"", "_Glossiness", "renderQueue", "\"colour\""}) {
+    for (const char* what :
+         {"Legacy/NoSuchShader", "\"color\"", "_Glossiness", "renderQueue", "\"colour\""}) {
         EXPECT_EQ(Errors({"Materials/Typos.json", what}), 1) << what;
     }
 }
@@ -143,14 +144,18 @@ struct FailureCase {
 
 TEST_F(ResourceTest, FailuresReturnNullAndNameThePath) {
     const FailureCase cases[] = {
-        {"missing texture", [] { return !Resources::Load<Texture2D>("Textures/none"); }, "Textures/none", "no Texture2D"},
-        {"missing sprite", [] { return !Resources::Load<Sprite>("CarData/Car9/Color/0"); }, "CarData/Car9/Color/0",
-         "no Sprite"},
-        {"missing material", [] { return !Resources::Load<Material>("CarData/Car3/Body/4"); }, "CarData/Car3/Body/4",
-         "no Material"},
-        {"missing text", [] { return !Resources::Load<TextAsset>("Text/none"); }, "Text/none", "no TextAsset"},
-        {"missing document", [] { return !Resources::Load<Json>("Data/none"); }, "Data/none", "no JSON document"},
-        {"broken document", [] { return !Resources::Load<Json>("Data/broken"); }, "Data/broken.json", "not valid JSON"},
+        {"missing texture", [] { return !Resources::Load<Texture2D>("Textures/none"); }, "Textures/none",
+         "no Texture2D"},
+        {"missing sprite", [] { return !Resources::Load<Sprite>("CarData/Car9/Color/0"); },
+         "CarData/Car9/Color/0", "no Sprite"},
+        {"missing material", [] { return !Resources::Load<Material>("CarData/Car3/Body/4"); },
+         "CarData/Car3/Body/4", "no Material"},
+        {"missing text", [] { return !Resources::Load<TextAsset>("Text/none"); }, "Text/none",
+         "no TextAsset"},
+        {"missing document", [] { return !Resources::Load<Json>("Data/none"); }, "Data/none",
+         "no JSON document"},
+        {"broken document", [] { return !Resources::Load<Json>("Data/broken"); }, "Data/broken.json",
+         "not valid JSON"},
         {"broken image", [] { return !Resources::Load<Texture2D>("Textures/broken"); }, "Textures/broken.png",
          "not a readable image"},
         {"a folder", [] { return !Resources::Load<Texture2D>("Textures"); }, "Textures", "no Texture2D"},

@@ -31,7 +31,8 @@ protected:
         } else {
             Tap("rejectButton");
         }
-        return RunUntil([&] { return Shown("ui_RewardPanel") || Shown("loading2"); }, 10) && Shown("ui_RewardPanel");
+        return RunUntil([&] { return Shown("ui_RewardPanel") || Shown("loading2"); }, 10) &&
+               Shown("ui_RewardPanel");
     }
     // Waits for the next level after the panel closed (no decline: the test already chose).
     bool NextLevelLoads() {

@@ -45,13 +45,18 @@ TEST_F(RewardShelfTest, SixCarsAPlaceAndTheNineteenthStaysInTheHoldingArea) {
     auto* shelf = root->AddComponent<CarSelectionReward>();
     for (const char* name : {"tab1", "tab2", "tab3", "parent"}) {
         Transform* t = GameObject::CreateUI(name, root->transform())->transform();
-        if (std::string(name) == "parent") shelf->parent = t;
-        else if (std::string(name) == "tab1") shelf->tab1 = t;
-        else if (std::string(name) == "tab2") shelf->tab2 = t;
-        else shelf->tab3 = t;
+        if (std::string(name) == "parent")
+            shelf->parent = t;
+        else if (std::string(name) == "tab1")
+            shelf->tab1 = t;
+        else if (std::string(name) == "tab2")
+            shelf->tab2 = t;
+        else
+            shelf->tab3 = t;
     }
     for (int id = 100; id < 121; ++id) {
-        auto* car = GameObject::CreateUI("Car" + std::to_string(id), shelf->parent.get())->AddComponent<Car>();
+        auto* car =
+            GameObject::CreateUI("Car" + std::to_string(id), shelf->parent.get())->AddComponent<Car>();
         car->id = id;
         shelf->allCars.push_back(car);
         if (id != 103) Keys::CarClaimed(id).Set(1);  // twenty claimed, one not
@@ -62,7 +67,8 @@ TEST_F(RewardShelfTest, SixCarsAPlaceAndTheNineteenthStaysInTheHoldingArea) {
     EXPECT_EQ(shelf->tab3->childCount(), 6);
     EXPECT_EQ(shelf->parent->childCount(), 3);  // the unclaimed one, off, and two claimed past 18, on
     int on = 0;
-    for (int i = 0; i < shelf->parent->childCount(); ++i) on += shelf->parent->GetChild(i)->gameObject()->activeSelf();
+    for (int i = 0; i < shelf->parent->childCount(); ++i)
+        on += shelf->parent->GetChild(i)->gameObject()->activeSelf();
     EXPECT_EQ(on, 2);
 }
 

@@ -25,7 +25,9 @@ protected:
         RewardTest::SetUp();
         sounds::RegisterGameSounds();  // as the game does at start-up: the whoosh has its clip
     }
-    VehicleController* Car() const { return GamePlay::instance ? GamePlay::instance->activeCar.get() : nullptr; }
+    VehicleController* Car() const {
+        return GamePlay::instance ? GamePlay::instance->activeCar.get() : nullptr;
+    }
     UITurboBooster* Turbo() const { return FindObjectOfType<UITurboBooster>(true); }
     LevelTurboEffects* Effects() const { return FindObjectOfType<LevelTurboEffects>(true); }
     Camera* CarCamera() const { return GamePlay::instance->carCamera->GetComponent<Camera>(); }
@@ -96,13 +98,15 @@ TEST_P(TurboPrice, IsPaidOnlyWhenTheBalanceCoversItAtThePress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TurboPrice,
-    ::testing::Values(PriceCase{"Exactly500", 500, 500, true, 0}, PriceCase{"Only499", 499, 499, false, 499},
-                      PriceCase{"SpentBelowThePriceAfterTheStart", 500, 499, false, 499},
-                      PriceCase{"EarnedAfterTheStartStaysGrey", 499, 800, false, 800},
-                      PriceCase{"Plenty", 2000, 2000, true, 1500}),
-    [](const ::testing::TestParamInfo<PriceCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TurboPrice,
+                         ::testing::Values(PriceCase{"Exactly500", 500, 500, true, 0},
+                                           PriceCase{"Only499", 499, 499, false, 499},
+                                           PriceCase{"SpentBelowThePriceAfterTheStart", 500, 499, false, 499},
+                                           PriceCase{"EarnedAfterTheStartStaysGrey", 499, 800, false, 800},
+                                           PriceCase{"Plenty", 2000, 2000, true, 1500}),
+                         [](const ::testing::TestParamInfo<PriceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A bought turbo on a bonus level: the coin counter keeps counting coins, so the bonus payout is
 // the coins plus 300, paid once.

@@ -91,7 +91,8 @@ TEST_F(CurlWebClientTest, CancelledRequestNeverReports) {
     // The other request keeps the client busy past the point where the first would have ended.
     server.Route("/fast", {200, "fast", 500ms});
     bool cancelledReported = false;
-    const auto id = web.Get(server.Url("/slow"), 2000ms, [&](const WebResponse&) { cancelledReported = true; });
+    const auto id =
+        web.Get(server.Url("/slow"), 2000ms, [&](const WebResponse&) { cancelledReported = true; });
     web.Poll();
     web.Cancel(id);
     const auto other = Fetch(server.Url("/fast"));
@@ -106,7 +107,8 @@ TEST_F(CurlWebClientTest, CancelledRequestNeverReports) {
 class CurlRemoteConfigTest : public ::testing::Test {
 protected:
     static Json Defaults() {
-        return Json::MakeObject({{"use_new_winscreen", false}, {"user_cohort", "non_configured"}, {"use_force_internet", true}});
+        return Json::MakeObject(
+            {{"use_new_winscreen", false}, {"user_cohort", "non_configured"}, {"use_force_internet", true}});
     }
     // Registers the defaults, fetches, and polls until the fetch reports.
     static std::optional<TaskOutcome> FetchOnce(CurlRemoteConfig& remote) {

@@ -17,7 +17,9 @@ TEST(Json, RoundTripKeepsKindsOrderAndIntegers) {
     ASSERT_TRUE(parsed) << error;
     // Members keep document order, whole numbers have no fraction, escapes survive.
     EXPECT_EQ(parsed->Members().front().first, "zeta");
-    EXPECT_EQ(parsed->Dump(), R"({"zeta":1,"alpha":[true,false,null,-7,2.5,"x\"y\\z\né"],"nested":{"b":{},"a":[]},"big":1e+300})");
+    EXPECT_EQ(
+        parsed->Dump(),
+        R"({"zeta":1,"alpha":[true,false,null,-7,2.5,"x\"y\\z\né"],"nested":{"b":{},"a":[]},"big":1e+300})");
     const auto again = Json::Parse(parsed->Dump(2));
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *parsed);
@@ -41,7 +43,8 @@ TEST(Json, BuiltValuesDumpAndReparse) {
 }
 
 TEST(Json, NonFiniteNumbersAreWrittenAsNull) {
-    const Json doc = Json::MakeArray({std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()});
+    const Json doc =
+        Json::MakeArray({std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()});
     EXPECT_EQ(doc.Dump(), "[null,null]");
 }
 

@@ -13,11 +13,16 @@ namespace {
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 404: return "Not Found";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -114,8 +119,8 @@ void LoopbackHttpServer::Serve(int fd) {
     }
     if (!stopping) {
         SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                        "\r\nConnection: close\r\n\r\n" + reply.body);
+                        "\r\nContent-Type: application/json\r\nContent-Length: " +
+                        std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
     }
     ::close(fd);
 }

@@ -30,8 +30,11 @@ TEST(AnalyticsRecorder, WritesJsonLinesThatReadBackAsRecorded) {
         EXPECT_EQ(lines, analytics.Records());
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[0].Dump(), R"({"type":"event","name":"Cohort","params":{"name":"B"}})");
-        EXPECT_EQ(lines[2].Dump(), R"({"type":"progression","status":"start","level":"0","sub_level":"","score":-1})");
-        EXPECT_EQ(lines[3].Dump(), R"({"type":"design","event_id":"VehicleMetaUnlock","fields":{"name":"Car2_Wheel"},"value":0})");
+        EXPECT_EQ(lines[2].Dump(),
+                  R"({"type":"progression","status":"start","level":"0","sub_level":"","score":-1})");
+        EXPECT_EQ(
+            lines[3].Dump(),
+            R"({"type":"design","event_id":"VehicleMetaUnlock","fields":{"name":"Car2_Wheel"},"value":0})");
     }
     // A later run appends to the same file.
     AnalyticsRecorder second(path);

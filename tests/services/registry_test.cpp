@@ -54,7 +54,8 @@ TEST_F(RegistryTest, CallbacksArriveOnlyFromPollAll) {
     Services::RemoteConfig().FetchAsync(0s, [&](TaskOutcome) {
         arrived.push_back("fetch");
         // A request made inside a callback completes on a later frame.
-        Services::Web().Get("https://probe.example/", 5000ms, [&](const WebResponse&) { arrived.push_back("web"); });
+        Services::Web().Get("https://probe.example/", 5000ms,
+                            [&](const WebResponse&) { arrived.push_back("web"); });
     });
     Services::Push().RequestToken([&](const PushTokenRequest&) { arrived.push_back("token"); });
     Services::Attribution().AddNewLevelListener([&] { arrived.push_back("level"); });

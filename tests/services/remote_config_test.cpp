@@ -56,7 +56,8 @@ TEST(RemoteConfigValues, ConversionsFromEachKindOfValue) {
 TEST(RemoteConfigValues, MismatchIsLoggedAndFallsBackToTheDefault) {
     RemoteConfigValues values;
     values.SetDefaults(Json::MakeObject({{"use_force_internet", true}, {"index", 2}, {"bad_default", "x"}}));
-    values.SetFetched(Json::MakeObject({{"use_force_internet", "maybe"}, {"index", "two"}, {"bad_default", "y"}}));
+    values.SetFetched(
+        Json::MakeObject({{"use_force_internet", "maybe"}, {"index", "two"}, {"bad_default", "y"}}));
     values.Activate();
     test::LogCapture log;
     EXPECT_TRUE(values.GetBool("use_force_internet"));
@@ -71,7 +72,8 @@ TEST(RemoteConfigValues, MismatchIsLoggedAndFallsBackToTheDefault) {
 TEST(RemoteConfigValues, ATextKeyGivenAnObjectOrArrayReadsItsDefault) {
     RemoteConfigValues values;
     values.SetDefaults(Json::MakeObject({{"qa_ids", ""}, {"user_cohort", "non_configured"}}));
-    values.SetFetched(Json::MakeObject({{"qa_ids", Json::MakeArray({"a"})}, {"user_cohort", Json::MakeObject({{"x", 1}})}}));
+    values.SetFetched(Json::MakeObject(
+        {{"qa_ids", Json::MakeArray({"a"})}, {"user_cohort", Json::MakeObject({{"x", 1}})}}));
     values.Activate();
     test::LogCapture log;
     EXPECT_EQ(values.GetString("qa_ids"), "");
@@ -95,7 +97,7 @@ TEST(RemoteConfigValues, MissingKeysUseDefaultsAndActivationReplacesTheWholeSet)
     values.SetFetched(Json::MakeObject({{"use_new_shop", true}}));
     EXPECT_TRUE(values.Activate());
     EXPECT_EQ(values.GetString("user_cohort"), "non_configured");  // dropped by the new document
-    EXPECT_FALSE(values.Activate());                                  // nothing staged
+    EXPECT_FALSE(values.Activate());                               // nothing staged
     values.SetFetched(Json::MakeObject({{"use_new_shop", true}}));
     EXPECT_FALSE(values.Activate());  // same values: nothing changed
 }

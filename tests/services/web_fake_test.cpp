@@ -107,7 +107,8 @@ TEST_F(WebFakeTest, CancelAndRequestsFromCallbacks) {
         web.Get("http://a.example/3", 5000ms, [&](const WebResponse&) { order.push_back(3); });
     });
     second = web.Get("http://a.example/2", 5000ms, [&](const WebResponse&) { order.push_back(2); });
-    const auto dropped = web.Get("http://a.example/4", 5000ms, [&](const WebResponse&) { order.push_back(4); });
+    const auto dropped =
+        web.Get("http://a.example/4", 5000ms, [&](const WebResponse&) { order.push_back(4); });
     web.Cancel(dropped);
     PollAt(0.1);
     EXPECT_EQ(order, std::vector<int>{1});

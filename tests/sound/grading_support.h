@@ -100,11 +100,13 @@ protected:
 
     World world;
     TextGradientPresetHandle templatePreset = MakePreset("template", ColorGradient::Single(Color::black()));
-    TextGradientPresetHandle golden = MakePreset("golden", ColorGradient::Vertical({1, 0.9f, 0.3f}, {0.8f, 0.5f, 0}));
+    TextGradientPresetHandle golden =
+        MakePreset("golden", ColorGradient::Vertical({1, 0.9f, 0.3f}, {0.8f, 0.5f, 0}));
     TextGradientPresetHandle red = MakePreset("red", ColorGradient::Vertical({1, 0.3f, 0.3f}, {0.6f, 0, 0}));
     TextGradientPresetHandle white = MakePreset("white", ColorGradient::Single(Color::white()));
     TextGradientPresetHandle singleRed = MakePreset("singleRed", ColorGradient::Single(Color::red()));
-    TextGradientPresetHandle darkGolden = MakePreset("darkGolden", ColorGradient::Vertical({0.8f, 0.6f, 0.1f}, {0.4f, 0.2f, 0}));
+    TextGradientPresetHandle darkGolden =
+        MakePreset("darkGolden", ColorGradient::Vertical({0.8f, 0.6f, 0.1f}, {0.4f, 0.2f, 0}));
     FontHandle templateFont = MakeFont("template", 0);
     FontHandle defaultFont = MakeFont("Default", 0);
     FontHandle outlinedFont = MakeFont("Outlined", 0.2f);

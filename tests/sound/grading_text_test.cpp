@@ -17,7 +17,9 @@ using Animation_ = GradingTextController::GradingTextAnimation;
 using Font_ = GradingTextController::GradingTextFont;
 
 constexpr int kFramesPerSecond = 60;
-int Frames(float seconds) { return static_cast<int>(seconds * kFramesPerSecond + 0.5f); }
+int Frames(float seconds) {
+    return static_cast<int>(seconds * kFramesPerSecond + 0.5f);
+}
 
 class GradingTextTest : public GradingWorld {
 protected:
@@ -26,7 +28,9 @@ protected:
     // Counts OnCombo while alive.
     struct ComboCounter {
         int count = 0;
-        ComboCounter() { GradingTextEvents::OnCombo.Subscribe(this, [this] { ++count; }); }
+        ComboCounter() {
+            GradingTextEvents::OnCombo.Subscribe(this, [this] { ++count; });
+        }
         ~ComboCounter() { GradingTextEvents::OnCombo.Unsubscribe(this); }
         ComboCounter(const ComboCounter&) = delete;
         ComboCounter& operator=(const ComboCounter&) = delete;
@@ -71,8 +75,8 @@ struct StyleCase {
     Color_ color;
     Animation_ animation;
     Font_ font;
-    const char* preset;   // name of the preset asset
-    const char* state;    // the animator state the trigger leads to
+    const char* preset;  // name of the preset asset
+    const char* state;   // the animator state the trigger leads to
     const char* fontName;
 };
 
@@ -91,16 +95,19 @@ TEST_P(GradingStyleTest, EachMemberPicksItsAsset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, GradingStyleTest,
-    ::testing::Values(
-        StyleCase{Color_::Vertical_Golden, Animation_::BouncyPopUp_Up, Font_::Default, "golden", "BouncyPopUp_Up", "Default"},
-        StyleCase{Color_::Vertical_Red, Animation_::PopUp_Center, Font_::Outlined, "red", "PopUp_Center", "Outlined"},
-        StyleCase{Color_::White, Animation_::PopUp_Center_Fast, Font_::Default, "white", "PopUp_Center_Fast", "Default"},
-        StyleCase{Color_::Red, Animation_::PopUp_Top_Fast_Big, Font_::Outlined, "singleRed", "PopUp_Top_Fast_Big", "Outlined"},
-        StyleCase{Color_::Vertical_Golden_Dark, Animation_::SlideUp_Fast, Font_::Default, "darkGolden", "SlideUp_Fast",
-                  "Default"},
-        // Values outside the tables keep the template's look and animation.
-        StyleCase{static_cast<Color_>(5), static_cast<Animation_>(5), static_cast<Font_>(2), "template", "Idle",
-                  "template"}));
+    ::testing::Values(StyleCase{Color_::Vertical_Golden, Animation_::BouncyPopUp_Up, Font_::Default, "golden",
+                                "BouncyPopUp_Up", "Default"},
+                      StyleCase{Color_::Vertical_Red, Animation_::PopUp_Center, Font_::Outlined, "red",
+                                "PopUp_Center", "Outlined"},
+                      StyleCase{Color_::White, Animation_::PopUp_Center_Fast, Font_::Default, "white",
+                                "PopUp_Center_Fast", "Default"},
+                      StyleCase{Color_::Red, Animation_::PopUp_Top_Fast_Big, Font_::Outlined, "singleRed",
+                                "PopUp_Top_Fast_Big", "Outlined"},
+                      StyleCase{Color_::Vertical_Golden_Dark, Animation_::SlideUp_Fast, Font_::Default,
+                                "darkGolden", "SlideUp_Fast", "Default"},
+                      // Values outside the tables keep the template's look and animation.
+                      StyleCase{static_cast<Color_>(5), static_cast<Animation_>(5), static_cast<Font_>(2),
+                                "template", "Idle", "template"}));
 
 TEST_F(GradingTextTest, FixedStylesOfSuccessAndFailMessages) {
     grading_->DisplaySuccessMessage("Good");

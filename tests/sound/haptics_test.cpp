@@ -27,7 +27,8 @@ TEST_P(HapticStrengthTest, EachStrengthVibratesForItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, HapticStrengthTest,
-                         ::testing::Values(Strength{HapticTypes::LightImpact, 10}, Strength{HapticTypes::MediumImpact, 20},
+                         ::testing::Values(Strength{HapticTypes::LightImpact, 10},
+                                           Strength{HapticTypes::MediumImpact, 20},
                                            Strength{HapticTypes::HeavyImpact, 40}));
 
 TEST_F(HapticsTest, VibrationOffVibratesNothing) {

@@ -84,7 +84,8 @@ TEST_P(PanelShowsSettingsTest, AToggleThatIsOnMeansTheFeatureIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, PanelShowsSettingsTest,
-                         ::testing::Values(PanelCase{0, 0}, PanelCase{1, 0}, PanelCase{0, 1}, PanelCase{1, 1}));
+                         ::testing::Values(PanelCase{0, 0}, PanelCase{1, 0}, PanelCase{0, 1},
+                                           PanelCase{1, 1}));
 
 TEST_F(SettingsPanelTest, WithoutASoundManagerThePanelKeepsItsLook) {
     UISettingsScripts* panel = MakePanel(false);
@@ -143,7 +144,7 @@ TEST_F(SettingsPanelTest, TurningSoundOnConfirmsWithALateClickAndTurningItOffIsS
     world.RunFrames(3);
     EXPECT_EQ(recorder().CountPlays("click"), 0);
 
-    Tap(soundButton);  // on
+    Tap(soundButton);                              // on
     EXPECT_EQ(recorder().CountPlays("click"), 0);  // the click waits 0.01 s
     world.RunFrames(1);
     EXPECT_EQ(recorder().CountPlays("click"), 1);

@@ -61,8 +61,8 @@ TEST_P(StoredSettingsTest, BothKeysReadTheOtherWayRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredSettingsTest,
-                         ::testing::Values(StoredSetting{0, true}, StoredSetting{1, false}, StoredSetting{2, false},
-                                           StoredSetting{-1, false}));
+                         ::testing::Values(StoredSetting{0, true}, StoredSetting{1, false},
+                                           StoredSetting{2, false}, StoredSetting{-1, false}));
 
 TEST_F(SoundManagerTest, SettingsAreReReadWhenAsked) {
     SoundManager* manager = MakeSoundManager();
@@ -124,16 +124,17 @@ TEST_P(PlayGameSoundTest, PlaysTheIdsClipOnceOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllIds, PlayGameSoundTest,
-    ::testing::Values(SoundCase{Sounds::musicGamePlay, nullptr}, SoundCase{Sounds::bookPlaceDrop, nullptr},
-                      SoundCase{Sounds::evidenceFound, nullptr}, SoundCase{Sounds::boxObjectPick, nullptr},
-                      SoundCase{Sounds::boxObjectDrop, nullptr}, SoundCase{Sounds::boxPartyPoppers, nullptr},
-                      SoundCase{Sounds::characterUnlock, nullptr}, SoundCase{Sounds::characterBarLoading, nullptr},
-                      SoundCase{Sounds::cashAppear, "cashAppear"}, SoundCase{Sounds::cashCounter, "cashCounter"},
-                      SoundCase{Sounds::itemUpdgrade, nullptr}, SoundCase{Sounds::metaButtonClick, nullptr},
-                      SoundCase{Sounds::levelComplete, "levelComplete"}, SoundCase{Sounds::levelFail, nullptr},
-                      SoundCase{Sounds::confetti, "confetti"}, SoundCase{Sounds::dance, nullptr},
-                      SoundCase{Sounds::click, "click"}, SoundCase{Sounds::particles, nullptr},
-                      SoundCase{static_cast<Sounds>(18), nullptr}, SoundCase{static_cast<Sounds>(-1), nullptr}));
+    ::testing::Values(
+        SoundCase{Sounds::musicGamePlay, nullptr}, SoundCase{Sounds::bookPlaceDrop, nullptr},
+        SoundCase{Sounds::evidenceFound, nullptr}, SoundCase{Sounds::boxObjectPick, nullptr},
+        SoundCase{Sounds::boxObjectDrop, nullptr}, SoundCase{Sounds::boxPartyPoppers, nullptr},
+        SoundCase{Sounds::characterUnlock, nullptr}, SoundCase{Sounds::characterBarLoading, nullptr},
+        SoundCase{Sounds::cashAppear, "cashAppear"}, SoundCase{Sounds::cashCounter, "cashCounter"},
+        SoundCase{Sounds::itemUpdgrade, nullptr}, SoundCase{Sounds::metaButtonClick, nullptr},
+        SoundCase{Sounds::levelComplete, "levelComplete"}, SoundCase{Sounds::levelFail, nullptr},
+        SoundCase{Sounds::confetti, "confetti"}, SoundCase{Sounds::dance, nullptr},
+        SoundCase{Sounds::click, "click"}, SoundCase{Sounds::particles, nullptr},
+        SoundCase{static_cast<Sounds>(18), nullptr}, SoundCase{static_cast<Sounds>(-1), nullptr}));
 
 TEST_F(SoundManagerTest, SoundOffSilencesNamedSoundsAndTicks) {
     PlayerPrefs::SetInt("canPlaySound", 1);
@@ -229,7 +230,8 @@ TEST_F(SoundManagerTest, ResetPitchStartsTheNextPayoutAtOneAndFiveCentsAndDropsT
     world.RunFrames(1);
     EXPECT_FALSE(last);  // the most recent tick object is gone
     int ticksLeft = 0;
-    for (AudioSource* s : FindObjectsOfType<AudioSource>()) ticksLeft += s->gameObject()->name == "Sound" ? 1 : 0;
+    for (AudioSource* s : FindObjectsOfType<AudioSource>())
+        ticksLeft += s->gameObject()->name == "Sound" ? 1 : 0;
     EXPECT_EQ(ticksLeft, 2);  // the earlier ones stay until the scene unloads
 
     recorder().Clear();

@@ -81,7 +81,8 @@ TEST_P(PrefsOnEachStore, EachReadGivesTheValueOnlyForItsOwnTypeElseTheDefault) {
         for (const TypeCase& c : pass == 0 ? cases : std::vector<TypeCase>{}) {
             EXPECT_EQ(log.Count(LogLevel::Error, "\"" + c.key + "\" holds"), c.written ? 1 : 0) << c.key;
             if (c.written) ReadAll(c.key);
-            EXPECT_EQ(log.Count(LogLevel::Error, "\"" + c.key + "\" holds"), c.written ? 1 : 0) << c.key << ", read again";
+            EXPECT_EQ(log.Count(LogLevel::Error, "\"" + c.key + "\" holds"), c.written ? 1 : 0)
+                << c.key << ", read again";
         }
         EXPECT_EQ(log.Count(LogLevel::Info), 0);
         Reopen();

@@ -12,9 +12,9 @@
 #include "engine/services/analytics_recorder.h"
 #include "engine/services/remote_config_simulator.h"
 #include "platform/log.h"
-#include "tests/support/log_capture.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "tests/support/log_capture.h"
 
 namespace td::test {
 

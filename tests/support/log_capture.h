@@ -15,7 +15,9 @@ public:
         std::string text;
     };
     LogCapture() {
-        Log::SetSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+        Log::SetSink([this](LogLevel level, std::string_view text) {
+            lines.push_back({level, std::string(text)});
+        });
     }
     ~LogCapture() { Log::SetSink(nullptr); }
     LogCapture(const LogCapture&) = delete;
@@ -24,7 +26,8 @@ public:
     // Lines of that level holding `part`.
     int Count(LogLevel level, std::string_view part = {}) const {
         int n = 0;
-        for (const Line& line : lines) n += line.level == level && line.text.find(part) != std::string::npos ? 1 : 0;
+        for (const Line& line : lines)
+            n += line.level == level && line.text.find(part) != std::string::npos ? 1 : 0;
         return n;
     }
     // Lines of any level holding `part`.

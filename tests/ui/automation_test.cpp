@@ -75,7 +75,8 @@ TEST_F(AutomationTest, ReportsWhyATapCannotHappen) {
 
     reject->GetComponent<Button>()->interactable = false;
     EXPECT_EQ(UiAutomation::Tap(reject).status, UiActionStatus::NotInteractable);
-    EXPECT_EQ(UiAutomation::Tap("label").status, UiActionStatus::NotInteractable) << "the button above the label";
+    EXPECT_EQ(UiAutomation::Tap("label").status, UiActionStatus::NotInteractable)
+        << "the button above the label";
     reject->GetComponent<Button>()->interactable = true;
 
     GameObject* overlay = Box("loading", 0, 0, 1080, 1920);
@@ -86,7 +87,8 @@ TEST_F(AutomationTest, ReportsWhyATapCannotHappen) {
     overlay->GetComponent<Image>()->raycastTarget = false;
 
     reject->GetComponent<Image>()->raycastTarget = false;
-    EXPECT_EQ(UiAutomation::Tap(reject).status, UiActionStatus::Covered) << "the dialogue behind it catches the tap";
+    EXPECT_EQ(UiAutomation::Tap(reject).status, UiActionStatus::Covered)
+        << "the dialogue behind it catches the tap";
     dialog->GetComponent<Image>()->raycastTarget = false;
     EXPECT_EQ(UiAutomation::Tap(reject).status, UiActionStatus::NoTarget);
     reject->GetComponent<Image>()->raycastTarget = true;

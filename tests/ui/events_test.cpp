@@ -134,7 +134,8 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     for (int i = 0; i < 3; ++i) {
         Toggle* t = Box("t" + std::to_string(i), i * 100.f, 0, 100, 100)->AddComponent<Toggle>();
         t->group = group;
-        t->onValueChanged.AddListener([&calls, i](bool on) { calls.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&calls, i](bool on) { calls.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     toggles[0]->SetIsOnWithoutNotify(true);
@@ -166,7 +167,9 @@ TEST_F(UiTest, EventTriggerTakesOnlyTheEventsItHasEntriesFor) {
     EXPECT_EQ(log.Count("Canvas:Click"), 1) << "the trigger has no click entry, so the click goes on up";
 
     // Each enable of a tutorial adds one more entry: both run.
-    trigger->AddEntry(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) { downs += 10; });
+    trigger->AddEntry(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) {
+        downs += 10;
+    });
     Tap({40, 60});
     EXPECT_EQ(downs, 12);
 }
@@ -176,7 +179,9 @@ TEST_F(UiTest, EventTriggerEntriesAddedDuringAnEventWaitForTheNextOne) {
     int calls = 0;
     trigger->AddEntry(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) {
         ++calls;
-        trigger->AddEntry(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) { ++calls; });
+        trigger->AddEntry(EventTriggerType::PointerDown).callback.AddListener([&](PointerEventData&) {
+            ++calls;
+        });
     });
     Tap({50, 50});
     EXPECT_EQ(calls, 1);
@@ -199,7 +204,8 @@ TEST_F(UiTest, EventTriggerEntriesKeepListenersAsTheListGrowsAndCopiesKeepBoundO
     entry.eventID = EventTriggerType::PointerDown;
     entry.callback.AddListener([&](PointerEventData&) { ++runtime; });
     trigger->triggers.push_back(std::move(entry));
-    trigger->AddEntry(EventTriggerType::PointerDown).callback.Bind(tutorial, "OnMouseDown", &Tutorial::OnMouseDown);
+    trigger->AddEntry(EventTriggerType::PointerDown)
+        .callback.Bind(tutorial, "OnMouseDown", &Tutorial::OnMouseDown);
     for (int i = 0; i < 20; ++i) trigger->AddEntry(EventTriggerType::PointerUp);  // the vector reallocates
     Tap({50, 50});
     EXPECT_EQ(runtime, 1);

@@ -142,7 +142,8 @@ TEST_F(UiTest, HoverNoticesInterfaceThatAppearsUnderAStillPointer) {
     world.RunFrames(1);
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
     popup->SetActive(false);
-    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject()) << "an inactive object is not under the pointer";
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject())
+        << "an inactive object is not under the pointer";
 }
 
 }  // namespace

@@ -22,8 +22,12 @@ public:
     };
     std::vector<Frame> frames;
     void Update() override {
-        Frame f{Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), Input::touchCount(),
-                Input::touchCount() > 0 ? Input::GetTouch(0).phase : TouchPhase::Stationary, Input::GetAxis("Mouse X")};
+        Frame f{Input::GetMouseButtonDown(0),
+                Input::GetMouseButton(0),
+                Input::GetMouseButtonUp(0),
+                Input::touchCount(),
+                Input::touchCount() > 0 ? Input::GetTouch(0).phase : TouchPhase::Stationary,
+                Input::GetAxis("Mouse X")};
         frames.push_back(f);
     }
 };
@@ -50,7 +54,8 @@ TEST_F(InputLatch, PressAndReleaseWithinOneFrameRegisterBoth) {
     EXPECT_TRUE(Last().up);
     EXPECT_FALSE(Last().held);
     ASSERT_EQ(Last().touches, 1);
-    EXPECT_EQ(Last().phase, TouchPhase::Ended) << "a touch begun and ended in one frame is listed once, ended";
+    EXPECT_EQ(Last().phase, TouchPhase::Ended)
+        << "a touch begun and ended in one frame is listed once, ended";
 
     world.RunFrames(1);
     EXPECT_FALSE(Last().down);

@@ -27,9 +27,9 @@ TEST_F(UiTest, CanvasScalesWithTheScreen) {
     const ScaleCase cases[] = {
         {1080, 1920, 0.5f, 1.f},
         {540, 960, 0.5f, 0.5f},
-        {2160, 1920, 0.f, 2.f},              // width only
-        {2160, 1920, 1.f, 1.f},              // height only
-        {2160, 1920, 0.5f, 1.41421356f},     // halfway in log space: sqrt(2)
+        {2160, 1920, 0.f, 2.f},           // width only
+        {2160, 1920, 1.f, 1.f},           // height only
+        {2160, 1920, 0.5f, 1.41421356f},  // halfway in log space: sqrt(2)
         {1170, 2532, 0.f, 1170.f / 1080.f},
         // Expand: the smaller ratio, so the reference fits whole (a tall phone, a tablet, landscape).
         {540, 1170, 0.5f, 0.5f, ScreenMatchMode::Expand},
@@ -43,7 +43,8 @@ TEST_F(UiTest, CanvasScalesWithTheScreen) {
         canvas->matchWidthOrHeight = c.match;
         canvas->screenMatchMode = c.mode;
         Canvas::ForceUpdateCanvases();
-        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f)
+            << c.width << "x" << c.height << " match " << c.match;
         // The canvas covers the screen exactly, whatever its scale.
         ExpectRect(RectTransformUtility::WorldCornersToScreenRect(canvasObject->rectTransform()),
                    {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, "canvas rect");
@@ -76,7 +77,8 @@ TEST_F(UiTest, CanvasCoversTheScreenWhateverIsAboveIt) {
     Screen::SetSize(720, 1280);
     Canvas::ForceUpdateCanvases();
     for (GameObject* go : {kept, inner}) {
-        ExpectRect(RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()), {0, 0, 720, 1280}, go->name.c_str());
+        ExpectRect(RectTransformUtility::WorldCornersToScreenRect(go->rectTransform()), {0, 0, 720, 1280},
+                   go->name.c_str());
         EXPECT_NEAR(go->GetComponent<Canvas>()->size().x, 1080, 0.01f);
     }
 }
@@ -100,7 +102,13 @@ TEST_F(UiTest, RectTransformsUnderAScaledCanvas) {
         {"top-right anchor and pivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}, {470, 680, 50, 50}},
         {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {20, 230, 500, 500}},
         {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {45, 280, 450, 400}},
-        {"stretch across, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}, {20, 670, 500, 60}},
+        {"stretch across, fixed height at the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 120},
+         {20, 670, 500, 60}},
         {"anchor span of the left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {20, 230, 250, 500}},
     };
     for (const LayoutCase& c : cases) {

@@ -14,9 +14,10 @@ std::string Describe(const RichText& parsed) {
     for (const TextRun& r : parsed.runs) {
         if (!s.empty()) s += " ";
         s += "[" + r.text + "|" + std::to_string(static_cast<int>(r.size));
-        if (r.colorTagged) s += "|c" + std::to_string(static_cast<int>(r.color.r * 255 + 0.5f)) + "," +
-                               std::to_string(static_cast<int>(r.color.g * 255 + 0.5f)) + "," +
-                               std::to_string(static_cast<int>(r.color.b * 255 + 0.5f));
+        if (r.colorTagged)
+            s += "|c" + std::to_string(static_cast<int>(r.color.r * 255 + 0.5f)) + "," +
+                 std::to_string(static_cast<int>(r.color.g * 255 + 0.5f)) + "," +
+                 std::to_string(static_cast<int>(r.color.b * 255 + 0.5f));
         if (r.bold) s += "|b";
         if (r.italic) s += "|i";
         if (r.link >= 0) s += "|L" + parsed.links[static_cast<size_t>(r.link)].id;
@@ -35,10 +36,13 @@ TEST(RichTextParse, Table) {
         {"plain", "[plain|40]"},
         {"<b>bold</b> text", "[bold|40|b] [ text|40]"},
         {"<B>caps</B>", "[caps|40|b]"},
-        {"<size=22><color=lime>Cheapest values loaded!</color></size>", "[Cheapest values loaded!|22|c0,255,0]"},
-        {"<size=50%>half</size><size=+10>more</size><size=-10>less</size><size=2em>big</size><size=12px>px</size>",
+        {"<size=22><color=lime>Cheapest values loaded!</color></size>",
+         "[Cheapest values loaded!|22|c0,255,0]"},
+        {"<size=50%>half</size><size=+10>more</size><size=-10>less</size><size=2em>big</size><size=12px>px</"
+         "size>",
          "[half|20] [more|50] [less|30] [big|80] [px|12]"},
-        {"<color=#FF000080>a<color=\"#00f\">b</color>c</color>d", "[a|40|c255,0,0] [b|40|c0,0,255] [c|40|c255,0,0] [d|40]"},
+        {"<color=#FF000080>a<color=\"#00f\">b</color>c</color>d",
+         "[a|40|c255,0,0] [b|40|c0,0,255] [c|40|c255,0,0] [d|40]"},
         {"<b>x<b>y</b>z</b>w", "[xyz|40|b] [w|40]"},
         {"<i><b>both</i> bold</b>", "[both|40|b|i] [ bold|40|b]"},
         {"<link=\"shop\">Shop</link> now", "[Shop|40|Lshop] [ now|40]"},

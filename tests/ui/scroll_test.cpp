@@ -21,7 +21,8 @@ protected:
         content->pivot = {0.5f, 1};
         content->sizeDelta = {0, 1600};
         for (int i = 0; i < 8; ++i) {
-            GameObject* tile = Box("tile" + std::to_string(i), 0, 1600 - (i + 1) * 200.f, 400, 200, content->transform());
+            GameObject* tile =
+                Box("tile" + std::to_string(i), 0, 1600 - (i + 1) * 200.f, 400, 200, content->transform());
             tile->rectTransform()->anchorMin = tile->rectTransform()->anchorMax = {0, 0};
             tile->AddComponent<Button>()->onClick.AddListener([this, i] { clicked.push_back(i); });
         }
@@ -35,7 +36,8 @@ protected:
         InputFeed::PointerPressed(from);
         world.RunFrames(1);
         for (int i = 1; i <= steps; ++i) {
-            InputFeed::PointerMoved(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            InputFeed::PointerMoved(
+                Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
             world.RunFrames(1);
         }
         InputFeed::PointerReleased(to);

@@ -73,7 +73,8 @@ protected:
 
     // A rect under `parent` (the canvas by default) with an Image, placed by its lower-left
     // corner and size in the parent's space (anchors and pivot at the lower-left corner).
-    GameObject* Box(const std::string& name, float x, float y, float w, float h, Transform* parent = nullptr) {
+    GameObject* Box(const std::string& name, float x, float y, float w, float h,
+                    Transform* parent = nullptr) {
         GameObject* go = GameObject::CreateUI(name, parent ? parent : canvasObject->transform());
         RectTransform* rt = go->rectTransform();
         rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};

@@ -159,7 +159,9 @@ TEST_P(HardLevelChoiceTest, SkipAdvancesTwiceAndPlayOnceWithoutPayingCash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choice, HardLevelChoiceTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Skip" : "Play"; });
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Skip" : "Play";
+                         });
 
 TEST_F(UiFlowTest, RatePromptShowsOnceOnTheWinThatReachesLevelThree) {
     Keys::MainLevelNo.Set(2);

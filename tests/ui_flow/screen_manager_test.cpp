@@ -30,7 +30,7 @@ TEST_F(UiFlowTest, LevelLabelShowsCompletedLevelsPlusOne) {
 TEST_F(UiFlowTest, FirstLoadUsesFirstOverlayWaitsForRemoteValuesAndFillsTheBar) {
     BuildScreens();
     world.RunFrames(1);
-    EXPECT_TRUE(Active(s.ui->ui_MainMenu));     // the game manager's Init
+    EXPECT_TRUE(Active(s.ui->ui_MainMenu));  // the game manager's Init
     EXPECT_FALSE(ActiveSelf(s.ui->ui_LevelComplete));
 
     SceneManager::LoadScene(1);
@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, HardLevelTurnTest,
                          ::testing::Values(HardLevelCase{4, 5, true, true}, HardLevelCase{9, 5, true, true},
                                            HardLevelCase{14, 5, true, true}, HardLevelCase{3, 5, true, false},
                                            HardLevelCase{5, 5, true, false}, HardLevelCase{4, 0, true, false},
-                                           HardLevelCase{9, 0, true, false}, HardLevelCase{4, 5, false, false}));
+                                           HardLevelCase{9, 0, true, false},
+                                           HardLevelCase{4, 5, false, false}));
 
 class FinalGradingTest : public UiFlowTest, public ::testing::WithParamInterface<bool> {};
 
@@ -255,7 +256,8 @@ TEST_F(UiFlowTest, NoVideoNoticeShowsOnceUntilItExpires) {
     EndLevel(true);
     auto notices = [&] {
         int n = 0;
-        for (Transform* child : s.ui->rewardAdButton->children()) n += child->gameObject()->name == "noad(Clone)";
+        for (Transform* child : s.ui->rewardAdButton->children())
+            n += child->gameObject()->name == "noad(Clone)";
         return n;
     };
     for (int press = 0; press < 3; ++press) {

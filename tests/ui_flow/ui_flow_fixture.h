@@ -128,7 +128,8 @@ protected:
         links = &Services::Install(std::make_unique<FakeLinks>());
         UiManager::onceloading = true;
         S_Ads::rewardName.clear();
-        SceneManager::sceneLoaded().Subscribe(this, [this](Scene& scene) { loadedScenes.push_back(scene.buildIndex); });
+        SceneManager::sceneLoaded().Subscribe(
+            this, [this](Scene& scene) { loadedScenes.push_back(scene.buildIndex); });
         SceneManager::Register(1, "Hub", [this] {
             // The hub's copy of the persistent root: it re-initialises the game manager and goes.
             GameObject::CreateUI("PersistentRoot")->AddComponent<DontReload>();
@@ -225,7 +226,8 @@ protected:
 
         s.reject = MakeButton("RejectButton", s.complete->transform(), {-300, 0});
         ui->rejectButton = s.reject;
-        s.reject->onClick.AddPersistent<UiManager>(ui, "_OnRestart", [](UiManager& m) { m._OnRestart(true); });
+        s.reject->onClick.AddPersistent<UiManager>(ui, "_OnRestart",
+                                                   [](UiManager& m) { m._OnRestart(true); });
         GameObject* adFrame = Panel("RewardAdButton", s.complete->transform());
         adFrame->rectTransform()->anchoredPosition = {300, 0};
         ui->rewardAdButton = adFrame->transform();
@@ -237,7 +239,8 @@ protected:
 
         s.retry = MakeButton("RetryFail", s.fail->transform(), {-300, -300});
         ui->btn_Retry_fail = s.retry;
-        s.retry->onClick.AddPersistent<UiManager>(ui, "_OnRestart", [](UiManager& m) { m._OnRestart(false); });
+        s.retry->onClick.AddPersistent<UiManager>(ui, "_OnRestart",
+                                                  [](UiManager& m) { m._OnRestart(false); });
         s.skipFail = MakeButton("SkipLevelFail", s.fail->transform(), {300, -300});
         ui->btn_SkipLevel_fail = s.skipFail;
         s.skipFail->onClick.Bind(ui, "SkipLevel_fail", &UiManager::SkipLevel_fail);

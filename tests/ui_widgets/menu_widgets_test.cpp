@@ -98,7 +98,8 @@ protected:
     SwipeMenu* MakeMenu(int pages) {
         bar = MakeScrollbar("Bar", {0, 0}, {1080, 40});
         GameObject* content = Box("Content", {0, 400}, {1080, 1000});
-        for (int i = 0; i < pages; ++i) Box("Page" + std::to_string(i), {0, 0}, {100, 100}, content->transform());
+        for (int i = 0; i < pages; ++i)
+            Box("Page" + std::to_string(i), {0, 0}, {100, 100}, content->transform());
         auto* menu = content->AddComponent<SwipeMenu>();
         menu->scrollbar = bar->gameObject();
         world.RunFrames(1);
@@ -188,7 +189,8 @@ protected:
         GameObject* strip = Box("Strip", {0, 0}, {3240, 1400}, view->transform());
         slider = strip->AddComponent<SliderContentScript>();
         for (int i = 0; i < 3; ++i) {
-            GameObject* point = Box("Point" + std::to_string(i), {500.f + i * 40.f, 100}, {20, 20}, menu->transform());
+            GameObject* point =
+                Box("Point" + std::to_string(i), {500.f + i * 40.f, 100}, {20, 20}, menu->transform());
             slider->points[static_cast<size_t>(i)] = point;
         }
         view->SetActive(false);  // the strip is found among inactive children too
@@ -274,14 +276,15 @@ protected:
             GameObject* label = GameObject::CreateUI("Label" + std::to_string(i), bar->transform());
             selector->gearText[static_cast<size_t>(i)] = label->AddComponent<Text>();
         }
-        bar->onValueChanged.AddPersistent<FontColorSetting>(selector, "ChangeColor",
-                                                            [](FontColorSetting& s, float) { s.ChangeColor(); });
+        bar->onValueChanged.AddPersistent<FontColorSetting>(
+            selector, "ChangeColor", [](FontColorSetting& s, float) { s.ChangeColor(); });
         world.RunFrames(1);
     }
     int RedLabel() const {
         int red = -1;
         for (int i = 0; i < 3; ++i) {
-            if (selector->gearText[static_cast<size_t>(i)]->color == FontColorSetting::Picked) red = red < 0 ? i : 9;
+            if (selector->gearText[static_cast<size_t>(i)]->color == FontColorSetting::Picked)
+                red = red < 0 ? i : 9;
         }
         return red;
     }
@@ -377,7 +380,7 @@ TEST_F(WidgetWorld, ScrollTextureOffsetsItsOwnMaterialByGameTime) {
     const Vector2 offset = renderer->material()->mainTextureOffset();
     const float t = Time::time();
     EXPECT_NEAR(offset.x, std::fmod(t * 0.2f, 1.f), 0.02f);
-    EXPECT_NEAR(offset.y, 1.f - t * 0.1f, 0.02f);  // downwards, within one repeat
+    EXPECT_NEAR(offset.y, 1.f - t * 0.1f, 0.02f);             // downwards, within one repeat
     EXPECT_EQ(shared->mainTextureOffset(), (Vector2{0, 0}));  // the shared material is untouched
     EXPECT_EQ(scroll->OffsetAt(12.5f), (Vector2{0.5f, 0.75f}));
 }

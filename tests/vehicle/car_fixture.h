@@ -25,8 +25,10 @@ inline VehicleController* MakeCar(Vector3 position = {0, 0.9f, 0}, float heading
     rb->mass = 1200.f;
     rb->centerOfMass = {0, -0.2f, 0};
     auto* v = car->AddComponent<VehicleController>();
-    Ref<Transform>* slots[4] = {&v->frontLeftWheel, &v->frontRightWheel, &v->rearLeftWheel, &v->rearRightWheel};
-    const Vector3 at[4] = {{-0.8f, -0.3f, 1.35f}, {0.8f, -0.3f, 1.35f}, {-0.8f, -0.3f, -1.35f}, {0.8f, -0.3f, -1.35f}};
+    Ref<Transform>* slots[4] = {&v->frontLeftWheel, &v->frontRightWheel, &v->rearLeftWheel,
+                                &v->rearRightWheel};
+    const Vector3 at[4] = {
+        {-0.8f, -0.3f, 1.35f}, {0.8f, -0.3f, 1.35f}, {-0.8f, -0.3f, -1.35f}, {0.8f, -0.3f, -1.35f}};
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         GameObject* wheel = GameObject::Create(names[i], car->transform());

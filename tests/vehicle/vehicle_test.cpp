@@ -84,7 +84,8 @@ TEST(Vehicle, SteeringRightTurnsRight) {
     EXPECT_GT(heading, 20.f);
     EXPECT_LT(heading, 180.f);
     // The front wheel models turn with the steering.
-    const Quaternion local = Quaternion::Inverse(s.car->transform()->rotation()) * s.car->frontLeftWheel->rotation();
+    const Quaternion local =
+        Quaternion::Inverse(s.car->transform()->rotation()) * s.car->frontLeftWheel->rotation();
     EXPECT_GT(Quaternion::Angle(local, Quaternion::identity()), 5.f);
 }
 
@@ -203,7 +204,8 @@ TEST(DrivingControls, TheFingerOnTheScreenSteersThroughTheInterface) {
     rt->sizeDelta = {400, 400};
     wheelObject->AddComponent<Image>();
     auto* wheel = wheelObject->AddComponent<SteeringWheel>();
-    auto* controls = GameObject::CreateUI("Controls", canvasObject->transform())->AddComponent<MobileDrivingControls>();
+    auto* controls =
+        GameObject::CreateUI("Controls", canvasObject->transform())->AddComponent<MobileDrivingControls>();
     controls->gasButton = wheel;
     controls->steeringWheel = wheel;
     controls->targetVehicle = car;

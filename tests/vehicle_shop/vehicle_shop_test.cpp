@@ -12,7 +12,6 @@
 #include "app/options.h"
 #include "content/content_fixture.h"
 #include "content/levels/level_hud.h"
-#include "support/refusing_store.h"
 #include "engine/services/ad_simulator.h"
 #include "engine/services/analytics_recorder.h"
 #include "game/flow/game_play.h"
@@ -22,6 +21,7 @@
 #include "platform/follow_camera.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "support/refusing_store.h"
 
 namespace td {
 namespace {
@@ -44,7 +44,9 @@ protected:
     void Do(const std::vector<std::string>& command) {
         ASSERT_EQ(automation::CheckShopCommand(command), "");
         std::string failure;
-        ASSERT_TRUE(automation::RunShopCommand(command, [&] { world->RunFrames(1); }, failure)) << failure;
+        ASSERT_TRUE(automation::RunShopCommand(
+            command, [&] { world->RunFrames(1); }, failure))
+            << failure;
     }
     void Open() {
         ASSERT_NO_FATAL_FAILURE(Do({"open"}));
@@ -55,7 +57,8 @@ protected:
     // The first vehicle sold this way that is not owned.
     Vehicle* ForSale(UnlockType type, int skip = 0) const {
         for (Vehicle* v : Shop().vehicles) {
-            if (v && v->uLock == type && !v->owned() && Keys::VehicleOwned(v->veheicleName).Get() == 0 && skip-- == 0)
+            if (v && v->uLock == type && !v->owned() && Keys::VehicleOwned(v->veheicleName).Get() == 0 &&
+                skip-- == 0)
                 return v;
         }
         return nullptr;
@@ -66,7 +69,9 @@ protected:
         }
         return -1;
     }
-    std::string PriceOf(const Vehicle* v) const { return v->priceTxt ? v->priceTxt->text : "(no price text)"; }
+    std::string PriceOf(const Vehicle* v) const {
+        return v->priceTxt ? v->priceTxt->text : "(no price text)";
+    }
 
     // The rewarded video the shop asks for plays to its reward.
     void GrantNextVideo() {
@@ -110,7 +115,8 @@ TEST_F(VehicleShopTest, ANewProfileEquipsVehicleFourAndOpensOnTheGarageTab) {
     // The camera looks from the shop's stand; the shown car stands frozen along the ground.
     EXPECT_EQ(GamePlay::instance->carCamera->GetComponent<FollowCamera>()->target.get(),
               shop.tempCarPos->GetChild(0));
-    const RigidbodyConstraints frozen = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+    const RigidbodyConstraints frozen =
+        RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
     EXPECT_EQ(starter->vehicle->GetComponent<Rigidbody>()->constraints, frozen);
     // Only the starter is owned; every other car is offered in the shop tab.
     for (Vehicle* v : shop.vehicles) {
@@ -125,7 +131,8 @@ TEST_F(VehicleShopTest, ANewProfileEquipsVehicleFourAndOpensOnTheGarageTab) {
     world->RunFrames(5);
     EXPECT_TRUE(shown->vehicle->activeSelf());
     EXPECT_FALSE(starter->vehicle->activeSelf());
-    EXPECT_EQ(GamePlay::instance->carCamera->GetComponent<FollowCamera>()->target.get(), shop.tempCarPos->GetChild(0));
+    EXPECT_EQ(GamePlay::instance->carCamera->GetComponent<FollowCamera>()->target.get(),
+              shop.tempCarPos->GetChild(0));
     EXPECT_EQ(Keys::ActivatedCar.Get(), 4);
 }
 
@@ -282,7 +289,8 @@ TEST_F(VehicleShopTest, BackEquipsTheSelectedCarWhichThenDrivesAndIsHit) {
     EXPECT_TRUE(car->activeSelf());
     EXPECT_FALSE(play->CarAt(4)->activeSelf());
     EXPECT_TRUE(play->carSelectionButton->activeSelf());
-    EXPECT_FALSE(UiAutomation::Find("SteerSelectionButton")->activeSelf()) << "no steering-wheel shop behind it";
+    EXPECT_FALSE(UiAutomation::Find("SteerSelectionButton")->activeSelf())
+        << "no steering-wheel shop behind it";
     EXPECT_EQ(camera->target.get(), car->transform());
     // The damping ramp has run out near the level's own values.
     EXPECT_FALSE(Shop().dampFlag);
@@ -385,7 +393,8 @@ TEST_F(VehicleShopTest, AShopTabWithNothingLeftShowsComingSoonInsteadOfIndexingA
 TEST_F(VehicleShopTest, ACarStartingInTheLevelWearsItsStoredColourWheelsAndSpoiler) {
     // A profile that has worn the car before (option 0 of each kind is then stored as owned).
     const std::string name = "VehicleJeep";
-    for (auto key : {&Keys::VehicleColorUnlocked, &Keys::VehicleWheelUnlocked, &Keys::VehicleSpoilerUnlocked}) {
+    for (auto key :
+         {&Keys::VehicleColorUnlocked, &Keys::VehicleWheelUnlocked, &Keys::VehicleSpoilerUnlocked}) {
         key(name, 0).Set(1);
     }
     Keys::VehicleColorUnlocked(name, 2).Set(1);
@@ -398,7 +407,8 @@ TEST_F(VehicleShopTest, ACarStartingInTheLevelWearsItsStoredColourWheelsAndSpoil
     Vehicle* jeep = Shop().VehicleAt(4);
     ASSERT_EQ(jeep->veheicleName, name);
     for (size_t k = 0; k < jeep->vehicleWheelImages.size(); ++k) {
-        for (GameObject* model : jeep->vehicleWheelImages[k].Wheel) EXPECT_EQ(model->activeSelf(), k == 3) << k;
+        for (GameObject* model : jeep->vehicleWheelImages[k].Wheel)
+            EXPECT_EQ(model->activeSelf(), k == 3) << k;
     }
     for (size_t k = 0; k < jeep->vehicleSpoilerImages.size(); ++k) {
         if (GameObject* spoiler = jeep->vehicleSpoilerImages[k].spoiler) {
