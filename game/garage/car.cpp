@@ -4,29 +4,19 @@
 #include <string>
 
 #include "game/garage/car_selection.h"
+#include "game/garage/garage_controls.h"
 #include "game/garage/selection_ui.h"
 #include "game/garage/stored_index.h"
-#include "game/liveops/example_remote_config_abtests.h"
 #include "game/ui/number_format.h"
 #include "platform/resources.h"
 
 namespace td {
 
+using garage::NewShop;
+using garage::SetActive;
+using garage::SetButtonText;
+
 namespace {
-
-bool NewShop() {
-    const ExampleRemoteConfigABtests* remote = ExampleRemoteConfigABtests::_instance.get();
-    return remote && remote->NewShop;
-}
-
-void SetActive(const Ref<GameObject>& go, bool value) {
-    if (GameObject* g = go) g->SetActive(value);
-}
-
-void SetButtonText(Button* button, const std::string& text) {
-    if (!button) return;
-    if (Text* label = button->GetComponentInChildren<Text>(true)) label->text = text;
-}
 
 // The car's resource folder; a car whose resources were not generated keeps its model's paint.
 std::string CarData(int32_t id) {
@@ -84,11 +74,7 @@ void Car::Start() {
 }
 
 void Car::GetLockUI() {
-    Transform* t = transform();
-    auto child = [t](const char* name) -> GameObject* {
-        Transform* c = t->Find(name);
-        return c ? c->gameObject() : nullptr;
-    };
+    auto child = [t = transform()](const char* name) { return garage::TilePart(t, name); };
     lockImage = child("Locked");
     highlighter = child("Selection");
     tick = child("checkmark");

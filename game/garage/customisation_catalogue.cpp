@@ -49,11 +49,7 @@ void CustomisationTile::OnEnable() {
 }
 
 void CustomisationTile::GetLockUI() {
-    Transform* t = transform();
-    auto child = [t](const char* name) -> GameObject* {
-        Transform* c = t->Find(name);
-        return c ? c->gameObject() : nullptr;
-    };
+    auto child = [t = transform()](const char* name) { return garage::TilePart(t, name); };
     lockImage = child("Locked");
     highlighter = child("Selection");
     tick = child("checkmark");

@@ -33,6 +33,12 @@ inline bool NewShop() {
     return remote && remote->NewShop;
 }
 
+// A tile's part by its child name ("Locked", "Selection", "checkmark", "Price"), or null.
+inline GameObject* TilePart(Transform* tile, const char* name) {
+    Transform* part = tile ? tile->Find(name) : nullptr;
+    return part ? part->gameObject() : nullptr;
+}
+
 // The first text element among the button's children (the coin button's price).
 inline void SetButtonText(Button* button, const std::string& text) {
     if (!button) return;
