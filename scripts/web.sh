@@ -99,7 +99,7 @@ copy_headers() {
   done
 }
 
-# puppeteer-core from the npm registry drives Chromium in the browser test (tests/web).
+# puppeteer-core from the npm registry drives Chromium in the browser test (tests/app/web).
 install_test_driver() {
   [ -d "$cache/node/node_modules/puppeteer-core" ] && return
   echo "web: installing puppeteer-core for the browser test"

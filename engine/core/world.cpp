@@ -86,7 +86,7 @@ void World::RunSeconds(double seconds) {
     while (time.unscaledTime < end && !quitRequested_) Tick(1.0 / std::max(1, time.targetFrameRate));
 }
 
-// One frame, in this order (tests/engine/frame_order_test.cpp pins it):
+// One frame, in this order (tests/engine/core/frame_order_test.cpp pins it):
 //
 //   1. pending Starts      RunPendingStarts: Start() for every behaviour enabled since the last
 //                          frame, before its first Update (also those enabled by another Start)

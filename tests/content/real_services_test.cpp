@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "backends/curl/curl_remote_config.h"
-#include "content_fixture.h"
 #include "engine/services/headless_services.h"
 #include "game/liveops/example_remote_config_abtests.h"
+#include "tests/content/content_fixture.h"
 
 namespace td::test {
 namespace {

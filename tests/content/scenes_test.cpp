@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content_fixture.h"
 #include "game/driving/ui_turbo_booster.h"
 #include "game/flow/dont_reload.h"
 #include "game/flow/game_play.h"
@@ -14,8 +13,9 @@
 #include "game/liveops/s_ads.h"
 #include "game/rewards/grading_text.h"
 #include "game/rewards/grading_text_events.h"
-#include "support/log_capture.h"
-#include "support/refusing_store.h"
+#include "tests/content/content_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/refusing_store.h"
 
 namespace td::test {
 namespace {

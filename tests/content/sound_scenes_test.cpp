@@ -5,12 +5,12 @@
 
 #include "app/sounds/game_sounds.h"
 #include "content/levels/level_hud.h"
-#include "content_fixture.h"
 #include "game/flow/game_play.h"
 #include "game/flow/player_keys.h"
 #include "game/ui/music_player.h"
 #include "platform/audio.h"
 #include "platform/vehicle.h"
+#include "tests/content/content_fixture.h"
 
 namespace td::test {
 namespace {

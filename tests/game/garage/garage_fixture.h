@@ -1,0 +1,62 @@
+#pragma once
+// The garage tests' fixture: the real level scene after a boot, opened through the menu's CARS
+// button and driven by taps on the garage's own controls, as a player's finger would.
+#include <string>
+
+#include "app/sounds/game_sounds.h"
+#include "content/garage/garage_builder.h"
+#include "engine/services/headless_services.h"
+#include "game/garage/car_selection.h"
+#include "game/garage/selection_ui.h"
+#include "tests/content/levels/level_fixture.h"
+
+namespace td::test {
+
+class GarageTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        sounds::RegisterGameSounds();  // the clicks and the confetti are heard
+    }
+    // Boots to level 1 with `cash` in the store and opens the garage on its car tab.
+    void OpenGarage(int32_t cash = 0) {
+        Keys::CurrentCash.Set(cash);
+        ASSERT_TRUE(BootToLevel(1));
+        TapGarageButton();
+        world->RunFrames(30);
+        ASSERT_NE(Hub(), nullptr);
+        ASSERT_TRUE(Hub()->IsShown());
+    }
+    // The menu's CARS button; with a car or a steering wheel within reach the shop nudge's
+    // emphasised button stands in for it.
+    void TapGarageButton() {
+        GameObject* nudge = UiAutomation::Find("ShopEmphasisButton");
+        Tap(nudge && nudge->activeInHierarchy() ? "ShopEmphasisButton" : "CarSelectionButton");
+    }
+    void Tap(const std::string& name) {
+        const UiActionResult result = UiAutomation::Tap(name);
+        ASSERT_TRUE(result.ok()) << name << ": " << result.message;
+        world->RunFrames(1);
+    }
+    void TapTile(int id) { Tap(content::CarTileName(id)); }
+    void Close() {
+        Tap(content::kGarageBackButtonName);
+        world->RunFrames(40);  // past the hub's 0.4 s panel refresh
+    }
+    SelectionUI* Hub() const { return SelectionUI::ins; }
+    CarSelection* Cars() const { return CarSelection::ins; }
+    Car* Tile(int id) const { return Cars() ? Cars()->TileAt(id) : nullptr; }
+    GameObject* Model(int id) const { return GamePlay::instance ? GamePlay::instance->CarAt(id) : nullptr; }
+    static bool Active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+    static bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
+    static bool Active(Button* b) { return b && b->gameObject()->activeInHierarchy(); }
+    static std::string TextOf(const Ref<Text>& t) { return t ? t->text : "(no text)"; }
+    static std::string CaptionOf(Button* b) {
+        Text* t = b ? b->GetComponentInChildren<Text>(true) : nullptr;
+        return t ? t->text : "(no caption)";
+    }
+    int32_t Stored(const Keys::IntKey& key) const { return key.Get(); }
+    AdSimulator* Ads() const { return FindHeadlessServices().ads; }
+};
+
+}  // namespace td::test

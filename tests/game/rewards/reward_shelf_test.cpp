@@ -1,0 +1,76 @@
+// The garage's shelf of claimed reward cars: the real shelf of the level scene, and its placing
+// rule over more cars than it has places.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/garage/car.h"
+#include "game/garage/selection_ui.h"
+#include "game/rewards/car_selection_reward.h"
+#include "tests/game/rewards/reward_fixture.h"
+
+namespace td::test {
+namespace {
+
+class RewardShelfTest : public RewardTest {};
+
+TEST_F(RewardShelfTest, TheGarageShelfShowsTheClaimedRewardCarsAndPicksOne) {
+    Keys::CarClaimed(8).Set(1);
+    Keys::CarClaimed(10).Set(1);
+    Keys::CarOwned(8).Set(1);
+    Keys::CarOwned(10).Set(1);
+    BootToLevel();
+    Tap("CarSelectionButton");
+    world->RunFrames(30);
+    Tap("btn_RewardShelf");
+    auto* shelf = FindObjectOfType<CarSelectionReward>(true);
+    ASSERT_TRUE(shelf && shelf->gameObject()->activeInHierarchy());
+    EXPECT_EQ(shelf->tab1->childCount(), 2);
+    EXPECT_EQ(shelf->tab2->childCount(), 0);
+    EXPECT_TRUE(Shown("RewardTile8"));
+    EXPECT_TRUE(Shown("RewardTile10"));
+    EXPECT_FALSE(Shown("RewardTile9"));
+    EXPECT_EQ(shelf->tab1->GetChild(0)->gameObject()->name, "RewardTile8") << "in catalogue order";
+
+    Tap("RewardTile10");
+    ASSERT_TRUE(SelectionUI::ins);
+    EXPECT_EQ(SelectionUI::ins->current_Car(), 10) << "a shelf car is picked like a catalogue car";
+    Tap("btn_CloseRewardShelf");
+    EXPECT_FALSE(shelf->gameObject()->activeInHierarchy());
+}
+
+TEST_F(RewardShelfTest, SixCarsAPlaceAndTheNineteenthStaysInTheHoldingArea) {
+    GameObject* root = GameObject::CreateUI("Shelf");
+    root->SetActive(false);
+    auto* shelf = root->AddComponent<CarSelectionReward>();
+    for (const char* name : {"tab1", "tab2", "tab3", "parent"}) {
+        Transform* t = GameObject::CreateUI(name, root->transform())->transform();
+        if (std::string(name) == "parent")
+            shelf->parent = t;
+        else if (std::string(name) == "tab1")
+            shelf->tab1 = t;
+        else if (std::string(name) == "tab2")
+            shelf->tab2 = t;
+        else
+            shelf->tab3 = t;
+    }
+    for (int id = 100; id < 121; ++id) {
+        auto* car =
+            GameObject::CreateUI("Car" + std::to_string(id), shelf->parent.get())->AddComponent<Car>();
+        car->id = id;
+        shelf->allCars.push_back(car);
+        if (id != 103) Keys::CarClaimed(id).Set(1);  // twenty claimed, one not
+    }
+    root->SetActive(true);
+    EXPECT_EQ(shelf->tab1->childCount(), 6);
+    EXPECT_EQ(shelf->tab2->childCount(), 6);
+    EXPECT_EQ(shelf->tab3->childCount(), 6);
+    EXPECT_EQ(shelf->parent->childCount(), 3);  // the unclaimed one, off, and two claimed past 18, on
+    int on = 0;
+    for (int i = 0; i < shelf->parent->childCount(); ++i)
+        on += shelf->parent->GetChild(i)->gameObject()->activeSelf();
+    EXPECT_EQ(on, 2);
+}
+
+}  // namespace
+}  // namespace td::test
