@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/desktop/desktop_app.h"
 #include "app/desktop/desktop_services.h"
 #include "backends/bullet/bullet_physics_world.h"
 #ifdef __EMSCRIPTEN__
@@ -10,8 +11,10 @@
 #include "backends/curl/curl_remote_config.h"
 #include "backends/curl/curl_web_client.h"
 #endif
+#include "backends/gl/gl_render_backend.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/prefs/data_directory.h"
+#include "engine/render/render_system.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
@@ -69,6 +72,19 @@ void InstallPhysicsBackend() {
     PhysicsWorld::InstallFactory([] { return std::make_unique<BulletPhysicsWorld>(); });
 }
 
+void InstallWindowRenderer(desktop::DesktopApp& window) {
+    RenderSystem::Current().SetBackend(
+        std::make_unique<gl::GlRenderBackend>(window.renderer(), [&window] { return window.frameTarget(); }));
+}
+
+void InstallOffscreenRenderer(gl::GlRenderer& renderer, int width, int height) {
+    gl::FrameTarget target;
+    target.width = width;
+    target.height = height;
+    RenderSystem::Current().SetBackend(
+        std::make_unique<gl::GlRenderBackend>(renderer, [target] { return target; }));
+}
+
 bool InstallBackends(const BackendChoice& choice, std::string& error) {
     bool heldElsewhere = false;
     HeldLock() = DataDirectoryLock::Acquire(choice.dataDir, &error, &heldElsewhere);
@@ -79,6 +95,7 @@ bool InstallBackends(const BackendChoice& choice, std::string& error) {
     }
     InstallPhysicsBackend();
     InstallStoreAndServices(choice);
+    if (choice.window) InstallWindowRenderer(*choice.window);
     return true;
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 // The one place that chooses the backends the game runs on and installs them: the physics world
 // (Bullet), the player's store (SQLite under the data directory), the services (the headless
-// set, with the desktop's own on top for a player's game) and the remote configuration (a real
-// fetch through libcurl). The engine knows none of them by name. The window's renderer and sound
-// output come with the window (DesktopApp::Open), which only a windowed run opens.
+// set, with the desktop's own on top for a player's game), the remote configuration (a real
+// fetch through libcurl) and the renderer (OpenGL, drawing into the window a windowed run
+// opened first). The engine knows none of them by name. The sound output comes with the window
+// (DesktopApp::Open).
 #include <filesystem>
 #include <string>
+
+namespace td::desktop {
+class DesktopApp;
+}
+namespace td::gl {
+class GlRenderer;
+}
 
 namespace td::app {
 
@@ -14,13 +22,25 @@ struct BackendChoice {
     bool desktopServices = false;    // clipboard, links, vibrator, ads and web requests of the desktop
     bool realRemoteConfig = false;   // fetch the remote switches (else the scriptable simulator)
     std::string remoteConfigSource;  // a URL or a file; empty: the fetch fails fast, as offline
+    // The window the frames are drawn in; null: nothing draws.
+    desktop::DesktopApp* window = nullptr;
 };
 
 // The physics backend alone: every World made after this gets a Bullet physics world on first
 // use. Tests and benchmarks call it from their main.
 void InstallPhysicsBackend();
 
-// Every backend of a run, in the order they depend on each other; call once the World exists.
+// The render backend alone, into the current World: its frames drawn by the window's OpenGL
+// renderer into the window's game area (the window takes it out again when it closes). For
+// tests and tools that open a window without the rest.
+void InstallWindowRenderer(desktop::DesktopApp& window);
+
+// The same renderer drawing every frame into its own offscreen target of width x height pixels
+// (a hidden context's: the garage pictures), read back with ReadPixels.
+void InstallOffscreenRenderer(gl::GlRenderer& renderer, int width, int height);
+
+// Every backend of a run, in the order they depend on each other; call once the World exists
+// (and the window, for a windowed run).
 // First the data directory is locked for this process: false, with the reason in `error`, when
 // another copy of the game holds it (nothing is installed then). A lock that cannot be made at
 // all (a read-only folder) is logged and the run goes on.

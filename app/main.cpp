@@ -151,6 +151,19 @@ int main(int argc, char** argv) {
         backends.realRemoteConfig = options.remoteConfig.has_value() || windowedGame;
         backends.remoteConfigSource = options.remoteConfig.value_or(
             windowedGame ? td::Resources::root() + "/Config/desktop_remote.json" : "");
+        // The window first: the renderer that draws into it is one of the backends.
+        std::unique_ptr<td::desktop::DesktopApp> desktop;
+        if (!headless) {
+            td::desktop::DesktopOptions desktopOptions;
+            desktopOptions.window.width = options.windowWidth;
+            desktopOptions.window.height = options.windowHeight;
+            desktopOptions.window.fullscreen = options.fullscreen;
+            desktopOptions.sound = playerGame;
+            desktop = td::desktop::DesktopApp::Open(*world, desktopOptions, error);
+            if (!desktop)
+                std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
+        }
+        backends.window = desktop.get();
         if (!td::app::InstallBackends(backends, error)) {
             std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n",
                          error.c_str());
@@ -163,18 +176,6 @@ int main(int argc, char** argv) {
             td::SceneManager::LoadScene(0);
         };
         startGame();
-
-        std::unique_ptr<td::desktop::DesktopApp> desktop;
-        if (!headless) {
-            td::desktop::DesktopOptions desktopOptions;
-            desktopOptions.window.width = options.windowWidth;
-            desktopOptions.window.height = options.windowHeight;
-            desktopOptions.window.fullscreen = options.fullscreen;
-            desktopOptions.sound = playerGame;
-            desktop = td::desktop::DesktopApp::Open(*world, desktopOptions, error);
-            if (!desktop)
-                std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
-        }
         td::Log::Info("tapdrive ", TAPDRIVE_VERSION, ": ", headless ? "headless" : "in a window",
                       ", data in ", dataDir.string());
         td::Log::Info("tapdrive: random seed ", td::Random::CurrentSeed(), " (--seed ",

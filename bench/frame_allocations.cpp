@@ -1,12 +1,14 @@
 // Heap allocations in a steady-state level frame: the real game from its boot scene to the first
 // level, the car driven by the bot's finger, and every frame while the level is running counted
 // by this program's own operator new. Reported per frame: the median, the most and the frames
-// that allocated at all. The target is none. `BM_LevelFrameAllocations/1` draws every frame with
-// the window's OpenGL renderer (needs a display: run it through tests/gl_run.sh; skipped without).
+// that allocated at all (the target is none), and the median frame's wall time (frame_ms).
+// `BM_LevelFrameAllocations/1` draws every frame with the window's OpenGL renderer (needs a
+// display: run it through tests/gl_run.sh; skipped without).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -132,26 +134,27 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     std::vector<int64_t> perFrame;
+    std::vector<double> frameMs;  // wall time of each counted frame
     std::string error;
     {
         World world(World::Options{!windowed});
+        std::unique_ptr<desktop::DesktopApp> window;
+        if (windowed) {
+            if (!sdl::SdlWindow::DisplayProblem().empty() ||
+                !(window = desktop::DesktopApp::Open(world, Unpaced(), error))) {
+                state.SkipWithError(("no window: " + error).c_str());
+                return;
+            }
+        }
         app::BackendChoice choice;
         choice.dataDir = dataDir;
+        choice.window = window.get();
         if (!app::InstallBackends(choice, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         content::RegisterContent();
         SceneManager::LoadScene(0);
-        std::unique_ptr<desktop::DesktopApp> window;
-        if (windowed) {
-            if (!sdl::SdlWindow::DisplayProblem().empty() ||
-                !(window = desktop::DesktopApp::Open(world, Unpaced(), error))) {
-                state.SkipWithError(("no window: " + error).c_str());
-                app::UninstallBackends();
-                return;
-            }
-        }
         for (int i = 0; i < 60 * 60 && !LevelReady(); ++i) world.RunFrames(1);
         GamePlay* play = GamePlay::instance;
         if (!LevelReady()) {
@@ -167,10 +170,15 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
                 world.RunFrames(1);
             }
             perFrame.reserve(kCountedFrames);
+            frameMs.reserve(kCountedFrames);
             for (auto _ : state) {
                 for (int i = 0; i < kCountedFrames && LevelRunning(); ++i) {
                     driver.Step();  // the finger: not the game's frame
+                    const auto start = std::chrono::steady_clock::now();
                     perFrame.push_back(CountedFrame(world));
+                    frameMs.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                            .count());
                 }
             }
             driver.Lift();
@@ -188,6 +196,8 @@ void BM_LevelFrameAllocations(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(perFrame.size());
     state.counters["median"] = static_cast<double>(sorted[sorted.size() / 2]);
     state.counters["most"] = static_cast<double>(sorted.back());
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["frame_ms"] = frameMs[frameMs.size() / 2];  // the median frame's wall time
     state.counters["allocating_frames"] =
         static_cast<double>(std::count_if(perFrame.begin(), perFrame.end(), [](int64_t n) { return n > 0; }));
 }

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "app/backend_wiring.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/hidden_context.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -96,12 +98,13 @@ void BM_DrawFrame(benchmark::State& state) {
         Screen::SetSize(kWidth, kHeight);
         BuildScene(static_cast<int>(state.range(0)));
         if (state.range(1)) BuildInterface();
-        world.RunFrames(1);
-        renderer.Draw(kWidth, kHeight);  // first frame: meshes, textures and glyphs are made
+        app::InstallOffscreenRenderer(renderer, kWidth, kHeight);
+        world.RunFrames(1);  // first frame: meshes, textures and glyphs are made
         for (auto _ : state) {
-            renderer.Draw(kWidth, kHeight);
+            world.RunFrames(1);
             benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));  // waits for the frame
         }
+        world.System<RenderSystem>().SetBackend(nullptr);
     }
     renderer.Shutdown();
 }

@@ -26,6 +26,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/ui_graphics.h"
 
 namespace td {
 
@@ -501,8 +502,11 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 // The draw list and the render backend (for the engine and the backends; the game never needs
-// these). Built once per frame in the render phase; the pointers inside stay valid only during
+// these). Built once per frame in the render phase: everything a backend draws comes in it, so a
+// backend reads nothing else of the World. The pointers inside stay valid only during
 // RenderBackend::Draw.
+
+class ParticleSystem;
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -567,6 +571,11 @@ struct DrawList {
     std::vector<LightItem> lights;
     int sunIndex = -1;  // into lights
     EnvironmentSettings environment;
+    // Enabled particle effects on active objects (their particles are in world space); every
+    // camera sees them.
+    std::vector<const ParticleSystem*> particles;
+    // Every drawn interface graphic, back to front, laid out for this frame's screen.
+    std::vector<UiDrawItem> interface;
 };
 
 class RenderBackend {

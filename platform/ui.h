@@ -12,8 +12,9 @@
 // by matchWidthOrHeight (0 follows the width, 1 the height); with screenMatchMode Expand the
 // smaller ratio wins instead, so the whole reference rectangle fits on any screen shape (the
 // canvas grows along the other axis), and with Shrink the larger one; ConstantPixelSize uses
-// constantScaleFactor. Canvases follow the screen when they are enabled, at every input step and
-// before drawing; ForceUpdateCanvases applies a change at once.
+// constantScaleFactor. Canvases follow the screen when they are enabled and once a frame, at the
+// input step (again before drawing when the screen's size changed since); ForceUpdateCanvases
+// applies a change at once.
 //
 // Drawing and hit order: canvases by sortingOrder (higher on top; ties by hierarchy order, later
 // on top). A canvas inside another is part of it unless it sets overrideSorting. Within a canvas,
@@ -43,16 +44,6 @@ class UiSystem;  // the engine's side of the interface
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
-
-// One graphic to draw, in screen pixels.
-struct UiDrawItem {
-    const Graphic* graphic = nullptr;
-    Vector3 corners[4];  // bottom-left, top-left, top-right, bottom-right
-    Color color;         // the graphic's draw colour (colour x tint)
-    int sortingOrder = 0;
-    bool clipped = false;
-    Rect clipRect;  // when clipped: the part of the screen it may cover
-};
 
 class Canvas : public Behaviour {
 public:

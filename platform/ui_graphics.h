@@ -77,6 +77,16 @@ public:
     void SetNativeSize();
 };
 
+// One graphic to draw, in screen pixels.
+struct UiDrawItem {
+    const Graphic* graphic = nullptr;
+    Vector3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+    Color color;         // the graphic's draw colour (colour x tint)
+    int sortingOrder = 0;
+    bool clipped = false;
+    Rect clipRect;  // when clipped: the part of the screen it may cover
+};
+
 // Clips the drawing and the hit testing of everything below it to its own rect.
 class RectMask2D : public Behaviour {};
 

@@ -1,9 +1,12 @@
 #include "app/desktop/desktop_app.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "app/desktop/window_system.h"
+#include "backends/gl/gl_render_backend.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/stb/png_write.h"
@@ -11,6 +14,7 @@
 #include "backends/web/browser_frame_loop.h"
 #endif
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 
@@ -45,6 +49,11 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(World& world, const DesktopOptions&
 DesktopApp::~DesktopApp() {
     if (!world_) return;
     AttachWindow(*world_, nullptr, nullptr);
+    // Whatever draws with this window's renderer goes with it.
+    if (RenderSystem* render = world_->FindSystem<RenderSystem>()) {
+        const auto* drawing = dynamic_cast<const gl::GlRenderBackend*>(render->backend());
+        if (drawing && &drawing->renderer() == renderer_.get()) render->SetBackend(nullptr);
+    }
     if (hasSound_ && World::CurrentOrNull() == world_) Audio::InstallOutput(nullptr);  // back to the recorder
     if (renderer_) renderer_->Shutdown();
 }
@@ -85,11 +94,10 @@ bool DesktopApp::RunUntilGameTime(double seconds, std::string& error) {
     // frame first, undrawn, so that the first picture shows the scene asked for at start-up
     // (the boot splash) rather than an empty black.
     if (world.time.frameCount == 0) {
-        auto& presenter = world.System<WindowPresenter>();
-        gl::GlRenderer* renderer = presenter.renderer;
-        presenter.renderer = nullptr;
+        RenderSystem& render = world.System<RenderSystem>();
+        std::unique_ptr<RenderBackend> drawing = render.SetBackend(nullptr);
         world.RunFrames(1);
-        presenter.renderer = renderer;
+        render.SetBackend(std::move(drawing));
     }
     const double giveUpAt = world.time.unscaledTime + seconds + 60.0;
     while (world.time.time + 1e-7 < seconds || world.System<WindowPresenter>().framesDrawn == 0) {
@@ -104,6 +112,20 @@ bool DesktopApp::RunUntilGameTime(double seconds, std::string& error) {
         world.RunFrames(1);
     }
     return true;
+}
+
+gl::FrameTarget DesktopApp::frameTarget() const {
+    constexpr float kBars[3] = {0.035f, 0.045f, 0.11f};
+    const sdl::GameArea area = window_->gameArea();
+    gl::FrameTarget target;
+    target.width = area.width;
+    target.height = area.height;
+    target.x = area.x;
+    target.y = area.y;
+    target.framebufferWidth = window_->drawableWidth();
+    target.framebufferHeight = window_->drawableHeight();
+    std::copy(std::begin(kBars), std::end(kBars), target.bars);
+    return target;
 }
 
 std::vector<uint8_t> DesktopApp::LastFrame(int& width, int& height) const {

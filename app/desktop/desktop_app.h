@@ -20,7 +20,8 @@ class World;
 }
 namespace td::gl {
 class GlRenderer;
-}
+struct FrameTarget;
+}  // namespace td::gl
 
 namespace td::desktop {
 
@@ -52,7 +53,12 @@ public:
     std::vector<uint8_t> LastFrame(int& width, int& height) const;
 
     sdl::SdlWindow& window() { return *window_; }
+    // The window's renderer; the render backend that draws with it is installed by
+    // app/backend_wiring.h (InstallWindowRenderer) and taken out again when the window goes.
     gl::GlRenderer& renderer() { return *renderer_; }
+    // Where this frame goes: the game area inside the window, dark bars beside it when the window
+    // is wider than the game.
+    gl::FrameTarget frameTarget() const;
     bool hasSound() const { return hasSound_; }
 
 private:

@@ -16,23 +16,17 @@ void WindowEvents::Input() {
 }
 
 void WindowPresenter::Render() {
-    if (!window || !renderer) return;
-    // The game area, with dark bars beside it when the window is wider than the game.
-    constexpr float kBars[3] = {0.035f, 0.045f, 0.11f};
-    const sdl::GameArea area = window->gameArea();
-    lastWidth_ = area.width;
-    lastHeight_ = area.height;
-    renderer->Draw(area.width, area.height, area.x, area.y, window->drawableWidth(), window->drawableHeight(),
-                   kBars);
+    if (!window || !renderer || renderer->framesDrawn() == shown_) return;  // nothing new drawn
+    shown_ = renderer->framesDrawn();
     window->Swap();
     ++framesDrawn;
 }
 
 std::vector<uint8_t> WindowPresenter::LastFrame(int& width, int& height) const {
-    width = lastWidth_;
-    height = lastHeight_;
+    width = renderer ? renderer->lastWidth() : 0;
+    height = renderer ? renderer->lastHeight() : 0;
     if (!renderer || framesDrawn == 0) return {};
-    return renderer->ReadPixels(lastWidth_, lastHeight_);
+    return renderer->ReadPixels(width, height);
 }
 
 void AttachWindow(World& world, sdl::SdlWindow* window, gl::GlRenderer* renderer) {
@@ -41,6 +35,7 @@ void AttachWindow(World& world, sdl::SdlWindow* window, gl::GlRenderer* renderer
     presenter.window = window;
     presenter.renderer = renderer;
     presenter.framesDrawn = 0;
+    presenter.shown_ = renderer ? renderer->framesDrawn() : 0;
 }
 
 }  // namespace td::desktop

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/backend_wiring.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/hidden_context.h"
 #include "backends/stb/png_write.h"
@@ -15,6 +16,7 @@
 #include "content/levels/steering_wheels.h"
 #include "content/ui/reward_cars.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
@@ -40,6 +42,7 @@ public:
         size_ = size;
         pixels_ = size * kSupersample;
         if (!context_.Open(pixels_, pixels_, error) || !renderer_.Init(error)) return false;
+        app::InstallOffscreenRenderer(renderer_, pixels_, pixels_);  // each frame is drawn
         Screen::SetSize(pixels_, pixels_);
         RenderSettings::SetAmbientMode(AmbientMode::Flat);
         RenderSettings::SetAmbientSkyColor(Color{0.52f, 0.54f, 0.58f, 1.f});
@@ -60,6 +63,7 @@ public:
     }
 
     void Close() {
+        RenderSystem::Current().SetBackend(nullptr);  // nothing draws with the renderer after this
         renderer_.Shutdown();
         context_.Close();
     }
@@ -88,7 +92,6 @@ private:
     std::vector<uint8_t> Draw(Color background) {
         camera_->backgroundColor = background;
         World::Current().RunFrames(1);
-        renderer_.Draw(pixels_, pixels_);
         return renderer_.ReadPixels(pixels_, pixels_);
     }
 

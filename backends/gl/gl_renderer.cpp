@@ -17,10 +17,6 @@
 #include "backends/gl/gl_ui_batch.h"
 #include "backends/gl/gl_ui_pass.h"
 #include "backends/gl/post_settings.h"
-#include "engine/core/world.h"
-#include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -42,11 +38,10 @@ public:
     FrameTargets targets;
     FontAtlas fonts;
     GLuint emptyVao = 0;  // the post pass draws a full-screen triangle from gl_VertexID
-    DrawList list;
-    std::vector<UiDrawItem> interfaceItems;  // the frame's interface list, its room kept
     TextLayoutCache layouts;
     bool ready = false;
-    bool drewFrame = false;
+    int64_t framesDrawn = 0;
+    int lastWidth = 0, lastHeight = 0;
     bool loggedTargetError = false;
     bool loggedGlError = false;
 
@@ -134,30 +129,21 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
-void GlRenderer::Draw(int width, int height) {
-    constexpr float kBlack[3] = {0, 0, 0};
-    Draw(width, height, 0, 0, width, height, kBlack);
-}
-
-void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int targetHeight,
-                      const float bars[3]) {
+void GlRenderer::Draw(const DrawList& list, const FrameTarget& target) {
     RendererState& s = *state_;
-    World* world = World::CurrentOrNull();
-    if (!s.ready || !world || width <= 0 || height <= 0) return;
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int width = target.width, height = target.height;
+    if (!s.ready || width <= 0 || height <= 0) return;
+    const int targetWidth = target.framebufferWidth > 0 ? target.framebufferWidth : width;
+    const int targetHeight = target.framebufferHeight > 0 ? target.framebufferHeight : height;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     std::string error;
     if (!s.targets.Ensure(width, height, kSceneSamples, error)) {
         if (!s.loggedTargetError) Log::Error("GlRenderer: ", error);
         s.loggedTargetError = true;
         return;
     }
-    const int64_t frame = world->time.frameCount;
-    // Without an interface system no canvas was ever enabled: nothing to draw there.
-    UiSystem* interface = UiSystem::Find();
-    if (interface) interface->LayoutCanvases();  // the interface follows the screen before it is drawn
-    RenderSystem::Current().BuildDrawList(s.list);
-    const DrawList& list = s.list;
+    const int64_t frame = list.frame;
 
     // 1. The sun's shadows, fitted to the first camera.
     if (!list.cameras.empty()) s.shadowMap.Render(list, list.cameras.front(), s.shadow, s.meshes, frame);
@@ -169,8 +155,8 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float screenW = static_cast<float>(std::max(1, Screen::width()));
-    const float screenH = static_cast<float>(std::max(1, Screen::height()));
+    const float screenW = static_cast<float>(std::max(1, list.screenWidth));
+    const float screenH = static_cast<float>(std::max(1, list.screenHeight));
     const ViewportScale scale{static_cast<float>(width) / screenW, static_cast<float>(height) / screenH};
     SceneTools tools{&s.mesh, &s.ui, &s.meshes, &s.textures, &s.batch, &s.shadowMap};
     const CameraView* graded = nullptr;  // the topmost camera with post-processing
@@ -193,24 +179,24 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
 
     // 4. The interface on top.
     glBindFramebuffer(GL_FRAMEBUFFER, s.targets.frameFramebuffer());
-    if (interface) {
-        InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts, &s.layouts};
-        interface->BuildDrawList(s.interfaceItems);
-        DrawInterface(ui, s.interfaceItems, width, height, frame);
-    }
+    InterfaceTools ui{&s.ui, &s.batch, &s.textures, &s.fonts, &s.layouts};
+    DrawInterface(ui, list.interface, list.screenWidth, list.screenHeight, width, height, frame);
 
     // 5. Out to the framebuffer the caller had bound, bars first where the frame does not reach.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets.frameFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    if (x != 0 || y != 0 || targetWidth != width || targetHeight != height) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+    if (target.x != 0 || target.y != 0 || targetWidth != width || targetHeight != height) {
         glViewport(0, 0, targetWidth, targetHeight);
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(bars[0], bars[1], bars[2], 1);
+        glClearColor(target.bars[0], target.bars[1], target.bars[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    s.drewFrame = true;
+    glBlitFramebuffer(0, 0, width, height, target.x, target.y, target.x + width, target.y + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    ++s.framesDrawn;
+    s.lastWidth = width;
+    s.lastHeight = height;
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR && !s.loggedGlError) {
         Log::Error("GlRenderer: OpenGL reported error 0x", std::hex, glError, std::dec,
                    " while drawing frame ", frame, " (reported once)");
@@ -223,9 +209,19 @@ void GlRenderer::Draw(int width, int height, int x, int y, int targetWidth, int 
     }
 }
 
+int64_t GlRenderer::framesDrawn() const {
+    return state_->framesDrawn;
+}
+int GlRenderer::lastWidth() const {
+    return state_->lastWidth;
+}
+int GlRenderer::lastHeight() const {
+    return state_->lastHeight;
+}
+
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     const RendererState& s = *state_;
-    if (!s.ready || !s.drewFrame || width <= 0 || height <= 0) return {};
+    if (!s.ready || s.framesDrawn == 0 || width <= 0 || height <= 0) return {};
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
@@ -261,7 +257,7 @@ void GlRenderer::Shutdown() {
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
     s.emptyVao = 0;
     s.ready = false;
-    s.drewFrame = false;
+    s.framesDrawn = 0;
 }
 
 }  // namespace td::gl

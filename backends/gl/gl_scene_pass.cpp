@@ -191,7 +191,7 @@ void DrawSky(const DrawList& list, const CameraView& camera, SceneTools& tools) 
     tools.batch->Flush();
 }
 
-void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools) {
+void DrawParticles(const DrawList& list, const CameraView& camera, SceneTools& tools) {
     struct Spot {
         Vector3 position;
         float size;
@@ -204,26 +204,18 @@ void DrawParticles(const CameraView& camera, int cullingMask, SceneTools& tools)
     static std::vector<Spot> spots;  // room kept from frame to frame
     spots.clear();
     const Vector3 forward = camera.rotation * Vector3::forward();
-    detail::CollectAll(
-        [&](GameObject* go) {
-            const int layer = go->layer;
-            if (layer < 0 || layer > 31 || (static_cast<uint32_t>(cullingMask) & (1u << layer)) == 0) return;
-            for (const ParticleSystem* ps : go->GetComponents<ParticleSystem>()) {
-                if (!ps->enabled()) continue;
-                const bool paper = ps->look == ParticleLook::Paper;
-                for (const Particle& p : ps->particles()) {
-                    Color c = p.color;
-                    // Fade out over the last part of the life.
-                    const float left = p.lifetime > 0 ? (p.lifetime - p.age) / p.lifetime : 1.f;
-                    c.a *= std::clamp(left / 0.2f, 0.f, 1.f);
-                    if (c.a <= 0.f || p.size <= 0.f) continue;
-                    spots.push_back({p.position, p.size, c,
-                                     Vector3::Dot(p.position - camera.position, forward), paper,
-                                     p.angle * Mathf::Deg2Rad, paper ? ps->paperAspect : 1.f});
-                }
-            }
-        },
-        false);
+    for (const ParticleSystem* ps : list.particles) {
+        const bool paper = ps->look == ParticleLook::Paper;
+        for (const Particle& p : ps->particles()) {
+            Color c = p.color;
+            // Fade out over the last part of the life.
+            const float left = p.lifetime > 0 ? (p.lifetime - p.age) / p.lifetime : 1.f;
+            c.a *= std::clamp(left / 0.2f, 0.f, 1.f);
+            if (c.a <= 0.f || p.size <= 0.f) continue;
+            spots.push_back({p.position, p.size, c, Vector3::Dot(p.position - camera.position, forward),
+                             paper, p.angle * Mathf::Deg2Rad, paper ? ps->paperAspect : 1.f});
+        }
+    }
     if (spots.empty()) return;
     std::sort(spots.begin(), spots.end(),
               [](const Spot& a, const Spot& b) { return a.distance > b.distance; });
@@ -346,7 +338,7 @@ void DrawCamera(const DrawList& list, const CameraView& camera, SceneTools& tool
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     // The view record carries no culling mask: every camera sees the particles.
-    DrawParticles(camera, -1, tools);
+    DrawParticles(list, camera, tools);
 }
 
 }  // namespace td::gl

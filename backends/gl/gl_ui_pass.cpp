@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "backends/gl/ui_image_geometry.h"
-#include "platform/input.h"
 
 namespace td::gl {
 namespace {
@@ -48,10 +47,10 @@ void AppendImage(const Image& image, Color color, TextureCache& textures, UiBatc
 
 }  // namespace
 
-void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, int fbWidth, int fbHeight,
-                   int64_t frame) {
+void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, int screenWidth,
+                   int screenHeight, int fbWidth, int fbHeight, int64_t frame) {
     if (items.empty()) return;
-    const float screenW = static_cast<float>(Screen::width()), screenH = static_cast<float>(Screen::height());
+    const float screenW = static_cast<float>(screenWidth), screenH = static_cast<float>(screenHeight);
     if (screenW <= 0 || screenH <= 0) return;
     const float sx = static_cast<float>(fbWidth) / screenW, sy = static_cast<float>(fbHeight) / screenH;
     glViewport(0, 0, fbWidth, fbHeight);

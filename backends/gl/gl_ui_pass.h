@@ -1,5 +1,5 @@
 #pragma once
-// The interface on top of the scene: every graphic of Canvas::CollectDrawList (canvases by
+// The interface on top of the scene: every graphic of the frame's interface list (canvases by
 // sorting order, parents under children, later siblings on top) as triangles in screen pixels,
 // clipped to the rects of the masks above it. Images draw their sprite (or a plain rectangle) in
 // the graphic's draw colour, which already holds a selectable's state tint and a toggle's check
@@ -24,10 +24,10 @@ struct InterfaceTools {
     TextLayoutCache* layouts = nullptr;
 };
 
-// Draws the interface's draw list (Canvas::CollectDrawList) into the bound framebuffer of
-// fbWidth x fbHeight pixels, which shows the whole screen.
-void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, int fbWidth, int fbHeight,
-                   int64_t frame);
+// Draws the interface's draw list (screen pixels of a screenWidth x screenHeight screen) into the
+// bound framebuffer of fbWidth x fbHeight pixels, which shows the whole screen.
+void DrawInterface(InterfaceTools& tools, const std::vector<UiDrawItem>& items, int screenWidth,
+                   int screenHeight, int fbWidth, int fbHeight, int64_t frame);
 
 // The glyph triangles of a text element (screen pixels), for the interface pass.
 void AppendText(const Text& text, Color drawColor, FontAtlas& fonts, TextLayoutCache& layouts, UiBatch& batch,

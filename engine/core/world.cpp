@@ -94,15 +94,18 @@ void World::RunSeconds(double seconds) {
 //                          maxFixedStepsPerFrame), each FixedUpdate, then FrameSystem::FixedStep
 //                          (the physics step with its trigger and contact callbacks), then
 //                          ResumeSequences(Fixed) (fixed-step waits)
-//   3. input               FrameSystem::Input: input latched for this frame; pointer events
-//                          dispatched to the interface
+//   3. input               FrameSystem::Input: input latched for this frame; the canvases laid
+//                          out (UiSystem::EnsureLayout: the frame's one layout, which animation
+//                          and drawing share); pointer events dispatched to the interface
 //   4. services            Services::PollAll: service callbacks (fetches, rewards, web responses)
 //   5. Update              DispatchUpdate
 //   6. sequences           ResumeSequences(Sequences): timed sequences (seconds, real time, next
 //                          frame, until/while) resume; then RunInvokes: due delayed calls run
 //   7. animate             FrameSystem::Animate: tweens, animators and particles advance
 //   8. LateUpdate          the LateUpdate list
-//   9. render              FrameSystem::Render: the frame is drawn (nothing headless)
+//   9. render              FrameSystem::Render: the frame's draw list (scene and interface) built
+//                          once and handed to the render backend, which draws it; the window
+//                          shows it (nothing is built or drawn without a backend, headless)
 //  10. end of frame        ResumeSequences(EndOfFrame): end-of-frame waits resume; then
 //                          FrameSystem::EndOfFrame
 //  11. deferred destroys   RunDeferredDestroys: Destroy() calls of this frame (and delayed ones

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui_system.h"
+#include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 
@@ -117,6 +119,8 @@ void NullRenderBackend::Draw(const DrawList& list) {
     lastCameras = list.cameras.size();
     lastVisible = 0;
     for (const CameraView& c : list.cameras) lastVisible += c.order.size();
+    lastParticleSystems = list.particles.size();
+    lastInterfaceItems = list.interface.size();
 }
 
 RenderSystem::RenderSystem() {
@@ -125,12 +129,14 @@ RenderSystem::RenderSystem() {
     (void)Screen::width();
 }
 
-void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
-    backend_ = std::move(backend);
+std::unique_ptr<RenderBackend> RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    std::swap(backend_, backend);
+    return backend;
 }
 
 void RenderSystem::BuildDrawList(DrawList& out) {
     World& world = World::Current();
+    ++drawListCount_;
     out.frame = world.time.frameCount;
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
@@ -139,6 +145,7 @@ void RenderSystem::BuildDrawList(DrawList& out) {
     size_t items = 0;
     out.lights.clear();
     out.sunIndex = -1;
+    out.particles.clear();
     cameras_.clear();
     lights_.clear();
 
@@ -171,6 +178,8 @@ void RenderSystem::BuildDrawList(DrawList& out) {
                     if (l->enabled()) lights.push_back(l);
                 } else if (const auto* cam = dynamic_cast<const Camera*>(c.get())) {
                     if (cam->enabled()) cameras.push_back(cam);
+                } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(c.get())) {
+                    if (effect->enabled()) out.particles.push_back(effect);
                 }
             }
             for (Transform* child : go->transform()->children()) Visit(child->gameObject(), drawn);
@@ -221,6 +230,14 @@ void RenderSystem::BuildDrawList(DrawList& out) {
     env.ambientIntensity = state.ambientIntensity;
     env.skybox = state.skybox.get();
     env.shadowDistance = state.shadowDistance;
+
+    // The interface as this frame's layout places it.
+    if (UiSystem* ui = UiSystem::Find()) {
+        ui->EnsureLayout();
+        ui->BuildDrawList(out.interface);
+    } else {
+        out.interface.clear();
+    }
 }
 
 void RenderSystem::Render() {

@@ -4,9 +4,11 @@
 // sun, shadow distance), so each World starts from the defaults.
 //
 // What is drawn: every enabled Renderer with a mesh on an object active in a loaded scene
-// (prefab originals never are). A camera sees the items whose layer is in its culling mask.
-// Without a backend (a headless world) nothing draws, so no list is built at all; tools and tests
-// that want the frame's lists install a backend (NullRenderBackend counts what it is given).
+// (prefab originals never are), the enabled particle effects there, and the interface (laid out
+// for this frame by the interface system). A camera sees the items whose layer is in its culling
+// mask. The list is built once a frame, in the render step, and handed to the backend; without a
+// backend (a headless world) nothing draws, so no list is built at all; tools and tests that want
+// the frame's lists install a backend (NullRenderBackend counts what it is given).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +45,8 @@ public:
     size_t lastLights = 0;
     size_t lastCameras = 0;
     size_t lastVisible = 0;  // items in all cameras' orders together
+    size_t lastParticleSystems = 0;
+    size_t lastInterfaceItems = 0;
 };
 
 class RenderSystem final : public FrameSystem {
@@ -53,13 +57,15 @@ public:
 
     RenderState state;
 
-    // Null: none (the render phase then builds nothing).
-    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    // Null: none (the render phase then builds nothing). Gives back the one it replaces.
+    std::unique_ptr<RenderBackend> SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* backend() { return backend_.get(); }
 
     // Builds the list of this moment (also usable outside the frame loop, by tools and tests);
     // its pointers stay valid until objects or materials change.
     void BuildDrawList(DrawList& out);
+    // Draw lists built so far (the render step builds one a frame; a check that it stays so).
+    int64_t drawListCount() const { return drawListCount_; }
 
     void Render() override;
     int Order() const override { return 1000; }  // after the interface's own render work
@@ -67,6 +73,7 @@ public:
 private:
     std::unique_ptr<RenderBackend> backend_;
     DrawList list_;
+    int64_t drawListCount_ = 0;
     // Room kept from frame to frame, so a steady frame allocates nothing.
     std::vector<DrawItem> spareItems_;
     std::vector<const Camera*> cameras_;

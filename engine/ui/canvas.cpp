@@ -36,7 +36,7 @@ void Canvas::OnEnable() {
     }
     UiSystem& ui = UiSystem::Get();
     ui.Register(this);
-    ui.LayoutCanvases();
+    ui.LayoutCanvas(this);  // it follows the screen at once; the others are laid out already
 }
 
 void Canvas::OnDisable() {

@@ -82,7 +82,7 @@ GameObject* CommonRoot(const std::vector<Ref<GameObject>>& hovered, GameObject* 
 }  // namespace
 
 void UiSystem::Input() {
-    LayoutCanvases();
+    EnsureLayout();  // this frame's layout, shared by animation and drawing
     for (auto& [id, rec] : pointers_) rec.seen = false;
 
     // A copy (handlers may feed more input); its room is kept.

@@ -77,6 +77,10 @@ void UiSystem::LayoutCanvas(Canvas* c) {
 }
 
 void UiSystem::LayoutCanvases() {
+    ++layoutCount_;
+    layoutFrame_ = World::Current().time.frameCount;
+    layoutWidth_ = Screen::width();
+    layoutHeight_ = Screen::height();
     // Laid out from a copy (a layout may enable or disable canvases); the copy's room is kept,
     // except in a layout started from inside another.
     if (layingOut_) {
@@ -88,6 +92,13 @@ void UiSystem::LayoutCanvases() {
     layoutCopy_.assign(canvases_.begin(), canvases_.end());
     for (Canvas* c : layoutCopy_) LayoutCanvas(c);
     layingOut_ = false;
+}
+
+void UiSystem::EnsureLayout() {
+    if (layoutFrame_ == World::Current().time.frameCount && layoutWidth_ == Screen::width() &&
+        layoutHeight_ == Screen::height())
+        return;
+    LayoutCanvases();
 }
 
 // --- draw order ---
@@ -161,6 +172,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
 }
 
 void UiSystem::BuildDrawList(std::vector<UiDrawItem>& items) const {
+    ++drawListCount_;
     SortGroups();
     items.clear();
     for (const Group* g : order_) {
@@ -251,7 +263,7 @@ RaycastResult UiSystem::RaycastTop(Vector2 p) const {
 // --- frame steps ---
 
 void UiSystem::Animate() {
-    LayoutCanvases();
+    EnsureLayout();
     // Visual updates touch only the controls' own graphics and handles, never the registry.
     for (Selectable* s : selectables_) s->ApplyVisuals();
 }

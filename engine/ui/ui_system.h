@@ -1,6 +1,10 @@
 #pragma once
 // The interface's per-world state: the enabled canvases and selectables, the canvas layout pass,
 // the draw order, raycasts, and the pointer state the event system dispatches from.
+//
+// One layout a frame: the input step lays the canvases out for its hit tests, and animation and
+// drawing use that layout (EnsureLayout) unless the screen's size changed since. A canvas is laid
+// out when it is enabled, and ForceUpdateCanvases lays every one out at once.
 #include <map>
 #include <vector>
 
@@ -31,7 +35,10 @@ public:
     void Unregister(Selectable* s);
     const std::vector<Selectable*>& selectables() const { return selectables_; }
 
+    // Every root canvas laid out now.
     void LayoutCanvases();
+    // This frame's layout: made unless it has been made this frame for the screen's size.
+    void EnsureLayout();
     std::vector<UiDrawItem> BuildDrawList() const;
     // The same into `out`, whose room is kept (a frame's lists allocate nothing once warm).
     void BuildDrawList(std::vector<UiDrawItem>& out) const;
@@ -40,10 +47,15 @@ public:
     // The topmost hit alone (no game object when nothing is hit).
     RaycastResult RaycastTop(Vector2 screenPoint) const;
 
+    // Layout passes and interface draw lists made so far (what a frame costs, for checks).
+    int64_t layoutCount() const { return layoutCount_; }
+    int64_t drawListCount() const { return drawListCount_; }
+
     EventSystem& events() { return events_; }
     const PointerEventData* Pointer(int id) const;
 
 private:
+    friend class Canvas;  // an enabled canvas is laid out alone
     struct PointerRecord {
         PointerEventData data;
         bool pressed = false;
@@ -84,6 +96,10 @@ private:
     mutable std::vector<Target> targets_;
     std::vector<Canvas*> layoutCopy_;
     bool layingOut_ = false;
+    int64_t layoutFrame_ = -1;  // the frame and screen size of the last layout
+    int layoutWidth_ = 0, layoutHeight_ = 0;
+    int64_t layoutCount_ = 0;
+    mutable int64_t drawListCount_ = 0;
     std::vector<PointerFrameEvent> eventsCopy_;
     std::vector<Selectable*> selectables_;
     std::map<int, PointerRecord> pointers_;

@@ -34,6 +34,7 @@ TEST(AdOverlayDrawn, TheOverlayCoversTheGameAndItsCloseControlAnswersAClick) {
         options.sound = false;
         auto app = desktop::DesktopApp::Open(world, options, error);
         ASSERT_NE(app, nullptr) << error;
+        app::InstallWindowRenderer(*app);
         world.RunFrames(1);
         Frame before;
         before.rgba = app->LastFrame(before.width, before.height);

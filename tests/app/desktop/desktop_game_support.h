@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/backend_wiring.h"
 #include "app/desktop/desktop_app.h"
 #include "app/sounds/game_sounds.h"
 #include "content/register_content.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_store.h"
+#include "engine/render/render_system.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play.h"
 #include "platform/prefs.h"

@@ -11,6 +11,7 @@
 #include "app/desktop/window_system.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/stb/png_write.h"
+#include "engine/ui/ui_system.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/vehicle.h"
@@ -94,7 +95,7 @@ Frame DrawHiding(World& world, const std::vector<Behaviour*>& hide) {
     Frame frame;
     frame.width = Screen::width();
     frame.height = Screen::height();
-    renderer->Draw(frame.width, frame.height);
+    world.System<RenderSystem>().Render();  // the render step alone: the list built and drawn
     frame.rgba = renderer->ReadPixels(frame.width, frame.height);
     for (Behaviour* b : switched) b->SetEnabled(true);
     return frame;
@@ -239,6 +240,7 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
     std::string error;
     app = desktop::DesktopApp::Open(world, options, error);
     ASSERT_NE(app, nullptr) << error;
+    app::InstallWindowRenderer(*app);
     const std::optional<Vector2> pressable = RunToPressableSteering(*this);
     ASSERT_TRUE(pressable);
     world.RunFrames(2);
@@ -267,6 +269,41 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
     world.RunFrames(1);
 }
 
+// What a drawn frame of the game costs in lists: the canvases laid out once (the input step's
+// hit tests, the animation and the drawing share it), one draw list of the scene with the
+// interface in it, built by the render step and drawn by the window's renderer, nothing built
+// twice. Over the menu and a level in play.
+TEST_F(DesktopGameTest, EachDrawnFrameLaysOutAndBuildsItsListsOnce) {
+    desktop::DesktopOptions options;
+    options.sound = false;
+    std::string error;
+    app = desktop::DesktopApp::Open(world, options, error);
+    ASSERT_NE(app, nullptr) << error;
+    app::InstallWindowRenderer(*app);
+    const std::optional<Vector2> pressable = RunToPressableSteering(*this);
+    ASSERT_TRUE(pressable);
+    const UiSystem& ui = world.System<UiSystem>();
+    const RenderSystem& render = world.System<RenderSystem>();
+    auto expectOncePerFrame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        constexpr int kFrames = 30;
+        const int64_t layouts = ui.layoutCount(), interfaceLists = ui.drawListCount();
+        const int64_t drawLists = render.drawListCount(), drawn = app->renderer().framesDrawn();
+        world.RunFrames(kFrames);
+        EXPECT_EQ(ui.layoutCount() - layouts, kFrames) << "canvas layouts";
+        EXPECT_EQ(ui.drawListCount() - interfaceLists, kFrames) << "interface lists";
+        EXPECT_EQ(render.drawListCount() - drawLists, kFrames) << "draw lists";
+        EXPECT_EQ(app->renderer().framesDrawn() - drawn, kFrames) << "frames drawn";
+    };
+    expectOncePerFrame("the menu");
+    PushMouse(app->window(), *pressable, true);
+    world.RunFrames(10);
+    ASSERT_EQ(GameManager::instance->gameState, GameManager::GameStates::Running);
+    expectOncePerFrame("a level in play, the finger held");
+    PushMouse(app->window(), *pressable, false);
+    world.RunFrames(1);
+}
+
 // The whole game from boot in a fresh World, drawn until `seconds` of game time.
 Frame RunAndShoot(double seconds, const std::string& file) {
     Frame frame;
@@ -284,6 +321,7 @@ Frame RunAndShoot(double seconds, const std::string& file) {
         auto app = desktop::DesktopApp::Open(world, options, error);
         EXPECT_NE(app, nullptr) << error;
         if (!app) return frame;
+        app::InstallWindowRenderer(*app);
         EXPECT_TRUE(app->RunUntilGameTime(seconds, error)) << error;
         if (seconds > 0) {
             EXPECT_NEAR(Time::time(), seconds, 1e-5);  // at 0: the first drawn frame

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/backend_wiring.h"
 #include "app/desktop/desktop_app.h"
 #include "engine/core/world.h"
 #include "platform/engine.h"
@@ -35,6 +36,7 @@ protected:
         std::string error;
         app = desktop::DesktopApp::Open(world, options, error);
         ASSERT_NE(app, nullptr) << error;
+        app::InstallWindowRenderer(*app);
         clock = GameObject::Create("Clock")->AddComponent<FrameClock>();
     }
     void TearDown() override { app.reset(); }
@@ -72,6 +74,7 @@ TEST_F(RealClockTest, TheLoopEndsWhenTheGameQuitsOrIsAskedToStop) {
     app.reset();
     auto second = desktop::DesktopApp::Open(other, options, error);
     ASSERT_NE(second, nullptr) << error;
+    app::InstallWindowRenderer(*second);
     EXPECT_EQ(second->RunRealTime(&stop), 0);
     EXPECT_EQ(Time::frameCount(), 0) << "a stop asked for before the first frame runs none";
 }

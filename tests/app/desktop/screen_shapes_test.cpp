@@ -84,7 +84,10 @@ public:
     // Software drawing is slow: frames are drawn only where the screens are looked at (the
     // renderer stays up, so text is measured with the real font throughout).
     void Drawing(bool on) {
-        world.System<desktop::WindowPresenter>().renderer = on ? &app->renderer() : nullptr;
+        if (on)
+            app::InstallWindowRenderer(*app);
+        else
+            world.System<RenderSystem>().SetBackend(nullptr);
     }
 
     // The widgets a player sees on the current screen: drawn, some part of them outside any list's

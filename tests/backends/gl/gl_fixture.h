@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/backend_wiring.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/hidden_context.h"
 #include "backends/stb/png_write.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -30,17 +32,18 @@ protected:
         std::string error;
         ASSERT_TRUE(context_.Open(kWidth, kHeight, error)) << error;
         ASSERT_TRUE(renderer_.Init(error)) << error;
+        app::InstallOffscreenRenderer(renderer_, kWidth, kHeight);  // every frame is drawn
         Screen::SetSize(kWidth, kHeight);
     }
     void TearDown() override {
+        world_.System<RenderSystem>().SetBackend(nullptr);
         renderer_.Shutdown();
         context_.Close();
     }
 
-    // Plays one frame and draws it; `name` names the PNG kept when asked for.
+    // Plays one frame, which draws it; `name` names the PNG kept when asked for.
     void Render(const std::string& name = "") {
         world_.RunFrames(1);
-        renderer_.Draw(kWidth, kHeight);
         pixels_ = renderer_.ReadPixels(kWidth, kHeight);
         ASSERT_EQ(pixels_.size(), static_cast<size_t>(kWidth * kHeight * 4));
         const char* dir = std::getenv("TAPDRIVE_RENDER_PNG_DIR");

@@ -407,8 +407,9 @@ TEST_F(InterfaceDraw, AFontAssetsOutlineRingsTheLettersInItsColour) {
 TEST_F(InterfaceDraw, AFramebufferLargerThanTheScreenDrawsTheInterfaceScaledUp) {
     GameObject* canvas = MakePixelCanvas();
     MakeImage(canvas->transform(), {50, 100, 80, 60}, {0, 1, 0, 1});
+    // A high-density window: two pixels per screen point.
+    app::InstallOffscreenRenderer(renderer_, kWidth * 2, kHeight * 2);
     world_.RunFrames(1);
-    renderer_.Draw(kWidth * 2, kHeight * 2);  // a high-density window: two pixels per screen point
     const std::vector<uint8_t> big = renderer_.ReadPixels(kWidth * 2, kHeight * 2);
     ASSERT_EQ(big.size(), static_cast<size_t>(kWidth * kHeight * 16));
     auto green = [&](int x, int y) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 
 namespace td {
 namespace {
@@ -63,6 +66,76 @@ TEST(DrawList, NullBackendCountsOnlyWhatIsVisible) {
     parent->SetActive(true);
     world.RunFrames(1);
     EXPECT_EQ(backend.lastItems, 3u);
+}
+
+// Resizes the screen from Update on the frame it is armed for: after the input step's layout.
+class ResizesScreen final : public Behaviour {
+public:
+    int width = 0, height = 0;
+    void Update() override {
+        if (width > 0) Screen::SetSize(width, height);
+        width = 0;
+    }
+};
+
+// Everything a backend draws comes in the list: the particle effects that show and the
+// interface, laid out once a frame (the input step's layout is the one drawn, made again only
+// when the screen's size changed since). Headless without a backend the layout still runs for
+// the input step, and no list is built.
+TEST(DrawList, TheListCarriesTheParticleEffectsAndTheInterfaceLaidOutOnceAFrame) {
+    World world;
+    Screen::SetSize(300, 500);
+    MakeCamera({0, 0, -10});
+    GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    GameObject::Create("switched off")->AddComponent<ParticleSystem>()->SetEnabled(false);
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<ParticleSystem>();
+    hidden->SetActive(false);
+    GameObject* canvasObject = GameObject::CreateUI("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject* panel = GameObject::CreateUI("Panel", canvasObject->transform());
+    panel->rectTransform()->anchorMin = {0, 0};
+    panel->rectTransform()->anchorMax = {1, 1};
+    panel->rectTransform()->sizeDelta = {0, 0};
+    panel->AddComponent<Image>();
+    auto* resizer = GameObject::Create("resizer")->AddComponent<ResizesScreen>();
+
+    const UiSystem& ui = world.System<UiSystem>();
+    RenderSystem& render = RenderSystem::Current();
+    world.RunFrames(1);
+    int64_t layouts = ui.layoutCount();
+    world.RunFrames(3);
+    EXPECT_EQ(ui.layoutCount() - layouts, 3) << "headless: the input step's layout alone";
+    EXPECT_EQ(render.drawListCount(), 0) << "headless: no list";
+    EXPECT_EQ(ui.drawListCount(), 0) << "headless: no interface list";
+
+    std::vector<DrawList> lists;
+    render.SetBackend(std::make_unique<CountingBackend>(&lists));
+    layouts = ui.layoutCount();
+    world.RunFrames(3);
+    EXPECT_EQ(ui.layoutCount() - layouts, 3);
+    EXPECT_EQ(render.drawListCount(), 3);
+    EXPECT_EQ(ui.drawListCount(), 3);
+    ASSERT_EQ(lists.size(), 3u);
+    ASSERT_EQ(lists.back().particles.size(), 1u);
+    EXPECT_EQ(lists.back().particles.front()->gameObject()->name, "sparks");
+    ASSERT_EQ(lists.back().interface.size(), 1u);
+    EXPECT_EQ(lists.back().interface.front().corners[2], Vector3(300, 500, 0));
+
+    // A new screen size after the input step: laid out once more before the drawing, which
+    // shows the new size.
+    resizer->width = 400;
+    resizer->height = 700;
+    layouts = ui.layoutCount();
+    world.RunFrames(1);
+    EXPECT_EQ(ui.layoutCount() - layouts, 2);
+    ASSERT_EQ(lists.back().interface.size(), 1u);
+    EXPECT_EQ(lists.back().interface.front().corners[2], Vector3(400, 700, 0));
+    EXPECT_EQ(lists.back().screenWidth, 400);
+    layouts = ui.layoutCount();
+    world.RunFrames(2);
+    EXPECT_EQ(ui.layoutCount() - layouts, 2);
 }
 
 TEST(DrawList, CamerasSeeTheirLayersInDrawingOrder) {
