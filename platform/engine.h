@@ -228,10 +228,10 @@ public:
     // changes of a RectTransform are not counted.
     uint32_t poseVersion() const { return poseVersion_; }
 
-    // The physics world's mark on a transform that static colliders sit on: every change of this
-    // transform's own pose is reported at once to the one watcher, with the mark, so the physics
-    // step visits only what moved (changes through a parent are the watcher's to find). A copy
-    // starts unmarked; a stale mark is the watcher's to ignore.
+    // The physics world's mark on a transform that static colliders or a rigid body sit on: every
+    // change of this transform's own pose is reported at once to the one watcher, with the mark,
+    // so the physics step visits only what moved (changes through a parent are the watcher's to
+    // find). A copy starts unmarked; a stale mark is the watcher's to ignore.
     struct PoseWatch {
         int32_t index = -1;
         uint32_t generation = 0;

@@ -42,7 +42,8 @@
 //   isTrigger) take effect at the next step. The object's scale is read when the collider joins
 //   the world (re-enable it to pick up a new scale).
 // - Layers: Physics::IgnoreLayerCollision applies to pairs that meet after the call; set it up
-//   before the scene is built.
+//   before the scene is built. A rigid body's object moved to another layer follows within 8
+//   steps.
 // - Rigidbody and the colliders have no per-frame hooks (the frame loop never calls their
 //   Update/FixedUpdate/LateUpdate); put game logic in a behaviour of its own.
 // - Units: metres, kilograms, seconds; angles in degrees unless a name says radians.

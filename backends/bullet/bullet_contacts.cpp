@@ -64,7 +64,8 @@ btVector3 BulletPhysicsWorld::Impl::PointVelocity(int colliderSlot, const btVect
     const BodySlot& b = bodies[static_cast<size_t>(s.body)];
     if (!b.body) return {0, 0, 0};
     const btVector3 r = point - b.body->getCenterOfMassPosition();
-    if (b.kinematic) return b.body->getLinearVelocity() + b.body->getAngularVelocity().cross(r);
+    if (fields[static_cast<size_t>(s.body)].kinematic)
+        return b.body->getLinearVelocity() + b.body->getAngularVelocity().cross(r);
     if (beforeStep) return b.preLinear + b.preAngular.cross(r);
     return b.body->getLinearVelocity() + b.body->getAngularVelocity().cross(r);
 }

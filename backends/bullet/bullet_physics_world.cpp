@@ -1,12 +1,14 @@
 // The Bullet physics world: registration of bodies and colliders, and one fixed step:
 //
 //   1. pending registrations: colliders find their body; changed bodies are rebuilt
-//   2. before the step: settings, teleports, velocities, forces and kinematic moves go to the
-//      library; velocities are noted (closing speeds); moved static colliders are placed
+//   2. before the step: moved static colliders are placed; the bodies the game changed since the
+//      last step (the `moved` list) hand their settings, teleports, velocities, forces and
+//      kinematic moves to the library; velocities are noted (closing speeds)
 //   3. vehicles: the input record becomes wheel forces, brakes and steering
 //   4. Bullet steps once, by exactly the fixed step
-//   5. after the step: cars settled at rest keep their pose; dynamic bodies write their transforms
-//      and velocities; wheels are placed
+//   5. after the step: cars settled at rest keep their pose; the bodies that moved (awake in
+//      Bullet, handed over, or moved at the last step) write their transforms and velocities;
+//      wheels are placed
 //   6. touching pairs are collected and compared with the last step's: enter, stay, exit
 //   7. the callbacks are delivered (bullet_contacts.cpp)
 #include "backends/bullet/bullet_physics_world.h"
@@ -110,6 +112,10 @@ void OnPoseWatch(Transform::PoseWatch watch) {
             w->OnWatchedMove(watch.index);
             return;
         }
+        if (w->bodyWatchGeneration == watch.generation) {
+            if (!w->readingBack) w->MarkBody(watch.index);
+            return;
+        }
     }
 }
 }  // namespace
@@ -121,6 +127,25 @@ BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
     world.setForceUpdateAllAabbs(false);
     LiveWorlds().push_back(this);
     Transform::SetPoseWatcher(&OnPoseWatch);
+    bodyWatchGeneration = NextWatchGeneration();
+}
+
+void BulletPhysicsWorld::Impl::MarkBody(int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= bodyQueued.size() || bodyQueued[static_cast<size_t>(slot)])
+        return;
+    bodyQueued[static_cast<size_t>(slot)] = 1;
+    moved.push_back(slot);
+}
+
+// Each body is on each list at most once: with room for all, the step never allocates.
+void BulletPhysicsWorld::Impl::ReserveBodyLists() {
+    const size_t n = bodies.size();
+    bodyQueued.resize(n, 0);
+    readAt.resize(n, -1);
+    fields.resize(n);
+    for (std::vector<int>* list : {&moved, &parentedBodies, &pushedDynamic, &pushedKinematic,
+                                   &pushedKinematicBefore, &awake, &awakeBefore})
+        list->reserve(n);
 }
 
 void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
@@ -191,11 +216,15 @@ void BulletPhysicsWorld::AddRigidbody(Rigidbody& rb) {
         slot = static_cast<int>(w.bodies.size());
         w.bodies.emplace_back();
     }
+    w.ReserveBodyLists();
     BodySlot& b = w.bodies[static_cast<size_t>(slot)];
     b = BodySlot{};
     b.ref = &rb;
     b.rb = &rb;
+    b.transform = rb.transform();
     b.needsRebuild = true;
+    w.fields[static_cast<size_t>(slot)] = BodyFields{};
+    w.fields[static_cast<size_t>(slot)].rb = &rb;
     rb.physics.id = slot;
     w.bodiesDirty = true;
     // Colliders already in the world below this body now belong to it.
@@ -225,7 +254,10 @@ void BulletPhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
         }
     }
     if (b.body && b.inWorld) w.world.removeRigidBody(b.body.get());
+    if (b.parented) w.parentedDirty = true;
     b = BodySlot{};
+    w.fields[static_cast<size_t>(slot)] = BodyFields{};
+    // Still on a list (moved, awake, ...): passed over there while the slot is free.
     w.freeBodies.push_back(slot);
     rb.physics.id = -1;
 }
@@ -426,18 +458,27 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
         body.setAngularVelocity(btVector3(0, 0, 0));
     }
 
-    b.mass = rb.mass;
-    b.drag = rb.drag;
-    b.angularDrag = rb.angularDrag;
-    b.kinematic = kinematic;
-    b.gravity = rb.useGravity;
-    b.constraints = rb.constraints;
-    b.centerOfMass = rb.centerOfMass;
+    BodyFields& f = fields[static_cast<size_t>(slot)];
+    f.mass = rb.mass;
+    f.drag = rb.drag;
+    f.angularDrag = rb.angularDrag;
+    f.kinematic = kinematic;
+    f.gravity = rb.useGravity;
+    f.constraints = rb.constraints;
+    f.centerOfMass = rb.centerOfMass;
+    f.velocity = rb.velocity;
+    f.angularVelocity = rb.angularVelocity;
     b.layer = rb.gameObject()->layer;
     b.writtenChain = PoseChain(rb.transform());
-    b.writtenVelocity = rb.velocity;
-    b.writtenAngular = rb.angularVelocity;
     b.needsRebuild = false;
+    // Its transform reports its moves from now on; the next step hands it over (its commands
+    // queued while it was out of the world included).
+    Transform* t = rb.transform();
+    t->SetPoseWatch({slot, bodyWatchGeneration});
+    if (b.parented != (t->parent() != nullptr)) parentedDirty = true;
+    b.parented = t->parent() != nullptr;
+    b.commands = true;
+    MarkBody(slot);
 
     // Triggers carried by this body follow its new kind and pose.
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -563,118 +604,62 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     for (const BodyColliderWatch& w : bodyColliders) {
         if (!SameValues(FieldsOf(*w.collider, w.kind), w.built)) pendingResolve.push_back(w.slot);
     }
-    for (BodySlot& b : bodies) {
-        if (!b.rb) continue;
-        const Rigidbody& rb = *b.rb;
-        if (rb.isKinematic != b.kinematic || !(rb.centerOfMass == b.centerOfMass) ||
-            rb.gameObject()->layer != b.layer || (rb.mass != b.mass && !rb.isKinematic)) {
-            b.needsRebuild = true;
+    // Bodies below a parent: a move of the parent (or of one above it) is not reported.
+    if (parentedDirty) {
+        parentedBodies.clear();
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i].rb && bodies[i].parented) parentedBodies.push_back(static_cast<int>(i));
+        }
+        parentedDirty = false;
+    }
+    for (int slot : parentedBodies) {
+        const BodySlot& b = bodies[static_cast<size_t>(slot)];
+        if (b.rb && PoseChain(b.transform) != b.writtenChain) MarkBody(slot);
+    }
+    // The fields the game writes directly (velocities and settings), all of them in one pass.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const BodyFields& f = fields[i];
+        if (!f.rb || !f.Differ()) continue;
+        if (f.NeedsRebuild()) {
+            bodies[i].needsRebuild = true;
             bodiesDirty = true;
         }
+        MarkBody(static_cast<int>(i));
+    }
+    const size_t layerSlice = (fields.size() + kLayerSliceSteps - 1) / kLayerSliceSteps;
+    for (size_t k = 0; k < layerSlice; ++k) {
+        const BodyFields& f = fields[layerCursor];
+        if (f.rb && f.rb->gameObject()->layer != bodies[layerCursor].layer) {
+            bodies[layerCursor].needsRebuild = true;
+            bodiesDirty = true;
+        }
+        layerCursor = (layerCursor + 1) % fields.size();
     }
     if (!pendingResolve.empty() || bodiesDirty) ProcessPending();
 
-    for (BodySlot& b : bodies) {
-        if (!b.rb || !b.body || !b.inWorld) continue;
-        Rigidbody& rb = *b.rb;
-        btRigidBody& body = *b.body;
-        Rigidbody::Pending& p = rb.pending;
-        if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
-            body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
-            b.drag = rb.drag;
-            b.angularDrag = rb.angularDrag;
+    // The velocities the last step left, before the game's changes: those of the bodies it moved
+    // (awake, falling asleep, or handed over); the others have not changed since they were noted.
+    for (const std::vector<int>* list : {&awake, &awakeBefore, &pushedDynamic}) {
+        for (int slot : *list) {
+            BodySlot& b = bodies[static_cast<size_t>(slot)];
+            if (!b.body || !b.inWorld || fields[static_cast<size_t>(slot)].kinematic) continue;
+            b.preLinear = b.body->getLinearVelocity();
+            b.preAngular = b.body->getAngularVelocity();
         }
-        if (b.kinematic) {
-            // Driven by its transform (or MovePosition): the motion over the step is its velocity.
-            const Transform* t = rb.transform();
-            const uint64_t chain = PoseChain(t);
-            if (chain == b.writtenChain && !p.hasMovePosition && !p.hasMoveRotation)
-                continue;  // it stays put
-            b.writtenChain = chain;
-            const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
-            const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
-            // Bullet measures the velocity from this move during the step (the same value before
-            // and after it), so contacts read it from the body.
-            body.setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
-            continue;
-        }
-        if (rb.useGravity != b.gravity) {
-            if (!rb.useGravity)
-                body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            else
-                body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-            body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
-            b.gravity = rb.useGravity;
-            body.activate();
-        }
-        if (rb.constraints != b.constraints) {
-            body.setLinearFactor(LinearFactor(rb.constraints));
-            body.setAngularFactor(AngularFactor(rb.constraints));
-            b.constraints = rb.constraints;
-            // A frozen axis stops at once.
-            body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
-            body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
-            body.activate();
-        }
-        // The game moved the transform (or asked for a move): a teleport.
-        const Transform* t = rb.transform();
-        if (p.hasMovePosition || p.hasMoveRotation || PoseChain(t) != b.writtenChain) {
-            const Vector3 position = p.hasMovePosition ? p.movePosition : t->position();
-            const Quaternion rotation = p.hasMoveRotation ? p.moveRotation : t->rotation();
-            const btTransform pose = Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation);
-            body.setWorldTransform(pose);
-            body.setInterpolationWorldTransform(pose);
-            body.activate();
-            b.teleported = true;
-        }
-        if (!(rb.velocity == b.writtenVelocity)) {
-            body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
-            body.activate();
-        }
-        if (!(rb.angularVelocity == b.writtenAngular)) {
-            body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
-            body.activate();
-        }
-        bool pushed = false;
-        if (p.force.sqrMagnitude() > 0.f) {
-            body.applyCentralForce(ToBt(p.force));
-            pushed = true;
-        }
-        if (p.torque.sqrMagnitude() > 0.f) {
-            body.applyTorque(ToBt(p.torque));
-            pushed = true;
-        }
-        if (p.impulse.sqrMagnitude() > 0.f) {
-            body.applyCentralImpulse(ToBt(p.impulse));
-            pushed = true;
-        }
-        if (p.angularImpulse.sqrMagnitude() > 0.f) {
-            body.applyTorqueImpulse(ToBt(p.angularImpulse));
-            pushed = true;
-        }
-        if (p.angularAcceleration.sqrMagnitude() > 0.f) {
-            // The torque that gives this angular acceleration, whatever the inertia.
-            const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
-            if (std::fabs(invInertia.determinant()) > 1e-12f)
-                body.applyTorque(invInertia.inverse() * ToBt(p.angularAcceleration));
-            pushed = true;
-        }
-        if (p.angularVelocityChange.sqrMagnitude() > 0.f) {
-            body.setAngularVelocity(body.getAngularVelocity() +
-                                    ToBt(p.angularVelocityChange) * body.getAngularFactor());
-            pushed = true;
-        }
-        const btVector3 com = body.getCenterOfMassPosition();
-        for (const auto& [force, point] : p.forcesAtPoint) body.applyForce(ToBt(force), ToBt(point) - com);
-        for (const auto& [impulse, point] : p.impulsesAtPoint)
-            body.applyImpulse(ToBt(impulse), ToBt(point) - com);
-        pushed |= !p.forcesAtPoint.empty() || !p.impulsesAtPoint.empty();
-        if (pushed) body.activate();
-        if (p.sleepRequest < 0) body.setActivationState(ISLAND_SLEEPING);
-        if (p.sleepRequest > 0) body.activate(true);
-        b.preLinear = body.getLinearVelocity();
-        b.preAngular = body.getAngularVelocity();
     }
+    pushedDynamic.clear();
+    pushedKinematic.swap(pushedKinematicBefore);
+    pushedKinematic.clear();
+    for (size_t i = 0; i < moved.size(); ++i) {
+        Prefetch(i);
+        const int slot = moved[i];
+        bodyQueued[static_cast<size_t>(slot)] = 0;
+        const BodySlot& b = bodies[static_cast<size_t>(slot)];
+        if (!b.rb || !b.body || !b.inWorld) continue;
+        PushBody(slot);
+        (fields[static_cast<size_t>(slot)].kinematic ? pushedKinematic : pushedDynamic).push_back(slot);
+    }
+    moved.clear();
 
     // Triggers carried by bodies go where their body is.
     for (int slot : bodyTriggers) {
@@ -687,56 +672,228 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     }
 }
 
-void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
-    for (BodySlot& b : bodies) {
-        if (!b.rb || !b.body || !b.inWorld) continue;
-        Rigidbody& rb = *b.rb;
-        btRigidBody& body = *b.body;
-        Rigidbody::Pending& p = rb.pending;
-        if (b.kinematic) {
-            if (p.hasMovePosition || p.hasMoveRotation) {
-                const btTransform& pose = body.getWorldTransform();
-                const Quaternion r = FromBt(pose.getRotation());
-                rb.transform()->SetPositionAndRotation(
-                    FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
-                b.writtenChain = PoseChain(rb.transform());
-            }
-            rb.velocity = b.writtenVelocity = FromBt(body.getLinearVelocity());
-            rb.angularVelocity = b.writtenAngular = FromBt(body.getAngularVelocity());
-            p.Clear();
-            continue;
-        }
-        Transform* t = rb.transform();
-        Rigidbody::StepPoses& drawn = rb.stepPoses;
-        const bool interpolated = rb.interpolation == RigidbodyInterpolation::Interpolate;
-        if (interpolated) {
-            // From where it stood before the step (the last step's pose, or where the game put it).
-            drawn.fromPosition = t->position();
-            drawn.fromRotation = t->rotation();
-        }
-        if (body.isActive()) {
-            const btTransform& pose = body.getWorldTransform();
-            const Quaternion r = FromBt(pose.getRotation());
-            t->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
-            rb.velocity = FromBt(body.getLinearVelocity());
-            rb.angularVelocity = FromBt(body.getAngularVelocity());
-        } else if (!(rb.velocity == b.writtenVelocity) || !(rb.angularVelocity == b.writtenAngular) ||
-                   p.hasMovePosition || p.hasMoveRotation) {
-            rb.velocity = FromBt(body.getLinearVelocity());
-            rb.angularVelocity = FromBt(body.getAngularVelocity());
-        }
-        if (interpolated) {
-            // To the pose as read back, so that a later placement by the game shows as a change.
-            drawn.toPosition = t->position();
-            drawn.toRotation = t->rotation();
-            drawn.valid = true;
-        }
-        b.writtenChain = PoseChain(t);
-        b.writtenVelocity = rb.velocity;
-        b.writtenAngular = rb.angularVelocity;
-        b.teleported = false;
-        p.Clear();
+// The objects of a body lie apart in memory, each far from the last body's: the step asks for
+// those of the bodies a little further down its list early, so they arrive while it works.
+void BulletPhysicsWorld::Impl::Prefetch(size_t at) const {
+    if (at + 4 < moved.size()) {
+        __builtin_prefetch(&bodies[static_cast<size_t>(moved[at + 4])]);
+        __builtin_prefetch(&fields[static_cast<size_t>(moved[at + 4])]);
     }
+    if (at + 2 < moved.size()) {
+        const BodySlot& b = bodies[static_cast<size_t>(moved[at + 2])];
+        if (!b.rb || !b.body) return;
+        __builtin_prefetch(&b.rb->mass);
+        __builtin_prefetch(&b.rb->pending);
+        __builtin_prefetch(b.transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(b.transform) + 64);
+        __builtin_prefetch(&b.body->getWorldTransform());
+    }
+}
+
+// One body the game changed: settings, a kinematic move, a teleport, velocities and commands go
+// to the library.
+void BulletPhysicsWorld::Impl::PushBody(int slot) {
+    BodySlot& b = bodies[static_cast<size_t>(slot)];
+    BodyFields& f = fields[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    Rigidbody::Pending& p = rb.pending;
+    if (rb.drag != f.drag || rb.angularDrag != f.angularDrag) {
+        body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+        f.drag = rb.drag;
+        f.angularDrag = rb.angularDrag;
+    }
+    const Transform* t = b.transform;
+    if (b.parented != (t->parent() != nullptr)) {
+        b.parented = t->parent() != nullptr;
+        parentedDirty = true;
+    }
+    const bool movePosition = b.commands && p.hasMovePosition;
+    const bool moveRotation = b.commands && p.hasMoveRotation;
+    if (f.kinematic) {
+        f.mass = rb.mass;  // unused while kinematic; read when it turns dynamic
+        // Driven by its transform (or MovePosition): the motion over the step is its velocity.
+        const uint64_t chain = PoseChain(t);
+        if (chain == b.writtenChain && !movePosition && !moveRotation) return;  // it stays put
+        b.writtenChain = chain;
+        const Vector3 position = movePosition ? p.movePosition : t->position();
+        const Quaternion rotation = moveRotation ? p.moveRotation : t->rotation();
+        // Bullet measures the velocity from this move during the step (the same value before
+        // and after it), so contacts read it from the body.
+        body.setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
+        return;
+    }
+    if (rb.useGravity != f.gravity) {
+        if (!rb.useGravity)
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        else
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+        f.gravity = rb.useGravity;
+        body.activate();
+    }
+    if (rb.constraints != f.constraints) {
+        body.setLinearFactor(LinearFactor(rb.constraints));
+        body.setAngularFactor(AngularFactor(rb.constraints));
+        f.constraints = rb.constraints;
+        // A frozen axis stops at once.
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+        body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+        body.activate();
+    }
+    // The game moved the transform (or asked for a move): a teleport.
+    if (movePosition || moveRotation || PoseChain(t) != b.writtenChain) {
+        const Vector3 position = movePosition ? p.movePosition : t->position();
+        const Quaternion rotation = moveRotation ? p.moveRotation : t->rotation();
+        const btTransform pose = Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate();
+        b.teleported = true;
+    }
+    if (!(rb.velocity == f.velocity)) {
+        body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
+        body.activate();
+    }
+    if (!(rb.angularVelocity == f.angularVelocity)) {
+        body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
+        body.activate();
+    }
+    if (b.commands) ApplyCommands(body, p);
+    b.preLinear = body.getLinearVelocity();
+    b.preAngular = body.getAngularVelocity();
+}
+
+// Forces, impulses, sleep and wake requests queued by the game.
+void BulletPhysicsWorld::Impl::ApplyCommands(btRigidBody& body, const Rigidbody::Pending& p) {
+    bool pushed = false;
+    if (p.force.sqrMagnitude() > 0.f) {
+        body.applyCentralForce(ToBt(p.force));
+        pushed = true;
+    }
+    if (p.torque.sqrMagnitude() > 0.f) {
+        body.applyTorque(ToBt(p.torque));
+        pushed = true;
+    }
+    if (p.impulse.sqrMagnitude() > 0.f) {
+        body.applyCentralImpulse(ToBt(p.impulse));
+        pushed = true;
+    }
+    if (p.angularImpulse.sqrMagnitude() > 0.f) {
+        body.applyTorqueImpulse(ToBt(p.angularImpulse));
+        pushed = true;
+    }
+    if (p.angularAcceleration.sqrMagnitude() > 0.f) {
+        // The torque that gives this angular acceleration, whatever the inertia.
+        const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+        if (std::fabs(invInertia.determinant()) > 1e-12f)
+            body.applyTorque(invInertia.inverse() * ToBt(p.angularAcceleration));
+        pushed = true;
+    }
+    if (p.angularVelocityChange.sqrMagnitude() > 0.f) {
+        body.setAngularVelocity(body.getAngularVelocity() +
+                                ToBt(p.angularVelocityChange) * body.getAngularFactor());
+        pushed = true;
+    }
+    const btVector3 com = body.getCenterOfMassPosition();
+    for (const auto& [force, point] : p.forcesAtPoint) body.applyForce(ToBt(force), ToBt(point) - com);
+    for (const auto& [impulse, point] : p.impulsesAtPoint)
+        body.applyImpulse(ToBt(impulse), ToBt(point) - com);
+    pushed |= !p.forcesAtPoint.empty() || !p.impulsesAtPoint.empty();
+    if (pushed) body.activate();
+    if (p.sleepRequest < 0) body.setActivationState(ISLAND_SLEEPING);
+    if (p.sleepRequest > 0) body.activate(true);
+}
+
+void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
+    // The step's own writes to the transforms are no change by the game.
+    readingBack = true;
+    awake.swap(awakeBefore);
+    awake.clear();
+    const auto readBack = [&](int slot) {
+        int64_t& at = readAt[static_cast<size_t>(slot)];
+        if (at == steps) return;
+        at = steps;
+        const BodySlot& b = bodies[static_cast<size_t>(slot)];
+        if (!b.rb || !b.body || !b.inWorld) return;
+        if (fields[static_cast<size_t>(slot)].kinematic)
+            ReadBackKinematic(slot);
+        else
+            ReadBackDynamic(slot);
+    };
+    // Kinematic bodies are not on this list (static to Bullet, see RebuildBody).
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (!body->isActive()) continue;
+        const int slot = body->getUserIndex2();
+        awake.push_back(slot);
+        readBack(slot);
+    }
+    for (int slot : pushedDynamic) readBack(slot);
+    for (int slot : awakeBefore) readBack(slot);
+    for (int slot : pushedKinematic) readBack(slot);
+    for (int slot : pushedKinematicBefore) readBack(slot);
+    readingBack = false;
+}
+
+void BulletPhysicsWorld::Impl::ReadBackKinematic(int slot) {
+    BodySlot& b = bodies[static_cast<size_t>(slot)];
+    BodyFields& f = fields[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    const btRigidBody& body = *b.body;
+    rb.velocity = f.velocity = FromBt(body.getLinearVelocity());
+    rb.angularVelocity = f.angularVelocity = FromBt(body.getAngularVelocity());
+    if (!b.commands) return;
+    Rigidbody::Pending& p = rb.pending;
+    if (p.hasMovePosition || p.hasMoveRotation) {
+        const btTransform& pose = body.getWorldTransform();
+        const Quaternion r = FromBt(pose.getRotation());
+        b.transform->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass),
+                                            r);
+        b.writtenChain = PoseChain(b.transform);
+    }
+    p.Clear();
+    b.commands = false;
+}
+
+void BulletPhysicsWorld::Impl::ReadBackDynamic(int slot) {
+    BodySlot& b = bodies[static_cast<size_t>(slot)];
+    BodyFields& f = fields[static_cast<size_t>(slot)];
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    Rigidbody::Pending& p = rb.pending;
+    Transform* t = b.transform;
+    Rigidbody::StepPoses& drawn = rb.stepPoses;
+    const bool interpolated = rb.interpolation == RigidbodyInterpolation::Interpolate;
+    if (interpolated) {
+        // From where it stood before the step (the last step's pose, or where the game put it).
+        drawn.fromPosition = t->position();
+        drawn.fromRotation = t->rotation();
+    }
+    if (body.isActive()) {
+        const btTransform& pose = body.getWorldTransform();
+        const Quaternion r = FromBt(pose.getRotation());
+        t->SetPositionAndRotation(FromCenterOfMass(FromBt(pose.getOrigin()), r, rb.centerOfMass), r);
+        rb.velocity = FromBt(body.getLinearVelocity());
+        rb.angularVelocity = FromBt(body.getAngularVelocity());
+    } else if (!(rb.velocity == f.velocity) || !(rb.angularVelocity == f.angularVelocity) ||
+               (b.commands && (p.hasMovePosition || p.hasMoveRotation))) {
+        rb.velocity = FromBt(body.getLinearVelocity());
+        rb.angularVelocity = FromBt(body.getAngularVelocity());
+    }
+    if (interpolated) {
+        // To the pose as read back, so that a later placement by the game shows as a change.
+        drawn.toPosition = t->position();
+        drawn.toRotation = t->rotation();
+        drawn.valid = true;
+    }
+    b.writtenChain = PoseChain(t);
+    f.velocity = rb.velocity;
+    f.angularVelocity = rb.angularVelocity;
+    b.teleported = false;
+    if (b.commands) p.Clear();
+    b.commands = false;
 }
 
 void BulletPhysicsWorld::SceneUnloaded() {
@@ -790,6 +947,13 @@ bool BulletPhysicsWorld::IsSleeping(const Rigidbody& rb) const {
 
 void BulletPhysicsWorld::SetSleeping(Rigidbody& rb, bool sleep) {
     rb.pending.sleepRequest = sleep ? -1 : 1;
+    BodyChanged(rb);
+}
+
+void BulletPhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (rb.physics.id < 0) return;
+    impl_->bodies[static_cast<size_t>(rb.physics.id)].commands = true;
+    impl_->MarkBody(rb.physics.id);
 }
 
 Vector3 BulletPhysicsWorld::Gravity() const {
@@ -799,8 +963,10 @@ Vector3 BulletPhysicsWorld::Gravity() const {
 void BulletPhysicsWorld::SetGravity(Vector3 g) {
     Impl& w = *impl_;
     w.world.setGravity(ToBt(g));
-    for (BodySlot& b : w.bodies) {
-        if (b.body && b.inWorld && !b.kinematic && b.gravity) {
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        BodySlot& b = w.bodies[i];
+        const BodyFields& f = w.fields[i];
+        if (b.body && b.inWorld && !f.kinematic && f.gravity) {
             b.body->setGravity(ToBt(g));
             b.body->activate();
         }
@@ -816,8 +982,9 @@ void BulletPhysicsWorld::SyncTransforms() {
         s.chain = watch.chain = PoseChain(s.transform);
         w.PlaceStatic(s);
     }
-    for (BodySlot& b : w.bodies) {
-        if (!b.rb || !b.body || !b.inWorld || !b.kinematic) continue;
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        BodySlot& b = w.bodies[i];
+        if (!b.rb || !b.body || !b.inWorld || !w.fields[i].kinematic) continue;
         b.body->setWorldTransform(BodyStart(*b.rb));
         w.world.updateSingleAabb(b.body.get());
     }

@@ -28,6 +28,7 @@ public:
     bool BodyPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) const override;
     bool IsSleeping(const Rigidbody& body) const override;
     void SetSleeping(Rigidbody& body, bool sleep) override;
+    void BodyChanged(Rigidbody& body) override;
     bool ColliderBounds(const Collider& collider, Bounds& out) const override;
     bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit,
                          float maxDistance) override;

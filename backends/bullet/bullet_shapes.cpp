@@ -45,33 +45,6 @@ ShapeKey KeyOf(const Collider& c) {
     return k;
 }
 
-ShapeFields FieldsOf(const Collider& c, int kind) {
-    ShapeFields f;
-    f.trigger = c.isTrigger;
-    switch (static_cast<Collider::Shape>(kind)) {
-        case Collider::Shape::Box: {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            f.v[0] = box.center.x, f.v[1] = box.center.y, f.v[2] = box.center.z;
-            f.v[3] = box.size.x, f.v[4] = box.size.y, f.v[5] = box.size.z;
-            break;
-        }
-        case Collider::Shape::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(c);
-            f.v[0] = sphere.center.x, f.v[1] = sphere.center.y, f.v[2] = sphere.center.z;
-            f.v[3] = sphere.radius;
-            break;
-        }
-        case Collider::Shape::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            f.v[0] = capsule.center.x, f.v[1] = capsule.center.y, f.v[2] = capsule.center.z;
-            f.v[3] = capsule.radius, f.v[4] = capsule.height;
-            f.v[5] = static_cast<float>(std::clamp(capsule.direction, 0, 2));
-            break;
-        }
-    }
-    return f;
-}
-
 ShapeFields FieldsOf(const ShapeKey& k) {
     ShapeFields f;
     f.trigger = k.trigger;

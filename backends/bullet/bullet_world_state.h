@@ -52,7 +52,33 @@ struct ShapeFields {
         return trigger == o.trigger && std::memcmp(v, o.v, sizeof v) == 0;
     }
 };
-ShapeFields FieldsOf(const Collider& c, int kind);
+// Inline: the step compares every body collider's fields.
+inline ShapeFields FieldsOf(const Collider& c, int kind) {
+    ShapeFields f;
+    f.trigger = c.isTrigger;
+    switch (static_cast<Collider::Shape>(kind)) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            f.v[0] = box.center.x, f.v[1] = box.center.y, f.v[2] = box.center.z;
+            f.v[3] = box.size.x, f.v[4] = box.size.y, f.v[5] = box.size.z;
+            break;
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            f.v[0] = sphere.center.x, f.v[1] = sphere.center.y, f.v[2] = sphere.center.z;
+            f.v[3] = sphere.radius;
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            f.v[0] = capsule.center.x, f.v[1] = capsule.center.y, f.v[2] = capsule.center.z;
+            f.v[3] = capsule.radius, f.v[4] = capsule.height;
+            f.v[5] = static_cast<float>(std::clamp(capsule.direction, 0, 2));
+            break;
+        }
+    }
+    return f;
+}
 // Value by value (a NaN never equals, -0 equals 0): a body collider's fields have changed.
 inline bool SameValues(const ShapeFields& a, const ShapeFields& b) {
     if (a.trigger != b.trigger) return false;
@@ -101,26 +127,50 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-    Ref<Rigidbody> ref;
+    // What every step reads first, together.
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's (fixed for its object's life)
     std::unique_ptr<btRigidBody> body;
+    uint64_t writtenChain = 0;  // PoseChain of the transform as last written or read
+    bool inWorld = false;
+    bool parented = false;    // its transform has a parent (whose moves are not reported)
+    bool teleported = false;  // the game placed it this step (a settled car lets go)
+    bool commands = false;    // Rigidbody's `pending` may hold commands (else it is empty)
+    bool needsRebuild = true;
+    int layer = 0;  // its object's, as built
+
+    Ref<Rigidbody> ref;
     std::unique_ptr<btCompoundShape> compound;  // several colliders, or an offset one
     std::unique_ptr<btCompoundShape> empty;     // no collider
     std::vector<int> colliders;                 // solid collider slots in child order
-    bool needsRebuild = true;
-    bool inWorld = false;
-    // Settings applied to the library body, compared every step.
-    float mass = -1, drag = -1, angularDrag = -1;
-    bool kinematic = false, gravity = true;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    Vector3 centerOfMass;
-    int layer = 0;
-    // What was last written to the component (a difference is the game's change).
-    Vector3 writtenVelocity, writtenAngular;
-    uint64_t writtenChain = 0;  // PoseChain of the transform as last written or read
-    bool teleported = false;    // the game placed it this step (a settled car lets go)
-    // Velocities before the step, for the closing speed of new contacts.
+    // Velocities before the step, for the closing speed of new contacts: noted before the step
+    // for the bodies the game changed and those the last step moved (the others have none).
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+};
+
+// The fields of a Rigidbody that the game writes directly, as the physics world last applied or
+// read them: one pass a step compares them all, so a write shows at the next step. Kept apart
+// from the body slots, small and in one array, so that pass stays cheap.
+struct alignas(64) BodyFields {
+    const Rigidbody* rb = nullptr;  // null: a free slot
+    Vector3 velocity, angularVelocity;
+    Vector3 centerOfMass;
+    float mass = -1, drag = -1, angularDrag = -1;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool gravity = true, kinematic = false;
+    // The component's values differ from these (the layer aside).
+    bool Differ() const {
+        const Rigidbody& r = *rb;
+        return !(r.velocity == velocity) || !(r.angularVelocity == angularVelocity) || r.drag != drag ||
+               r.angularDrag != angularDrag || r.useGravity != gravity || r.constraints != constraints ||
+               NeedsRebuild();
+    }
+    // A change the library body is made again for (the layer aside).
+    bool NeedsRebuild() const {
+        const Rigidbody& r = *rb;
+        return r.isKinematic != kinematic || !(r.centerOfMass == centerOfMass) ||
+               (r.mass != mass && !r.isKinematic);
+    }
 };
 
 struct VehicleSlot {
@@ -207,6 +257,30 @@ struct BulletPhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<bullet::BodySlot> bodies;
     std::vector<int> freeBodies;
+    std::vector<bullet::BodyFields> fields;  // per body slot
+    // Bodies the game changed since the last step, each once: the step hands only these to the
+    // library. They are marked by a move of their transform (its pose watch), by Rigidbody's
+    // commands (forces, moves, sleep and wake), by a rebuild, by the pass over their fields, and,
+    // for bodies below a parent, by the pass over their pose chains (a parent's move is not
+    // reported). Room for every body is kept, so marking never allocates in a steady frame.
+    std::vector<int> moved;
+    std::vector<uint8_t> bodyQueued;  // per body slot: on `moved`
+    std::vector<int> parentedBodies;
+    bool parentedDirty = false;
+    uint32_t bodyWatchGeneration = 0;  // the marks on the bodies' transforms
+    bool readingBack = false;          // the step writes transforms itself: no marks
+    // After the step only these are read back: the bodies handed over at this step, the
+    // dynamic bodies the library has awake, and those awake or moved kinematic at the last step
+    // (the one falling asleep, the mover whose speed goes back to zero).
+    std::vector<int> pushedDynamic, pushedKinematic, pushedKinematicBefore;
+    std::vector<int> awake, awakeBefore;
+    std::vector<int64_t> readAt;  // per body slot: the step it was last read back after
+    // Layers are compared a slice of the bodies per step (they change rarely, and reading one
+    // means a visit to the object): a layer change takes effect within kLayerSliceSteps steps.
+    static constexpr int kLayerSliceSteps = 8;
+    size_t layerCursor = 0;
+    void MarkBody(int slot);
+    void ReserveBodyLists();
     std::vector<bullet::VehicleSlot> vehicles;
     std::vector<int> pendingResolve;  // collider slots to (re)attach
     bool bodiesDirty = false;         // some body needs a rebuild
@@ -267,7 +341,12 @@ struct BulletPhysicsWorld::Impl {
     void DetachCollider(int slot);
     void RebuildBody(int slot);
     void SyncBeforeStep();
+    void PushBody(int slot);
+    void Prefetch(size_t movedIndex) const;
+    void ApplyCommands(btRigidBody& body, const Rigidbody::Pending& pending);
     void SyncAfterStep(float dt);
+    void ReadBackDynamic(int slot);
+    void ReadBackKinematic(int slot);
     void EndPairsOf(int colliderSlot);
     void CollectTouches();
     void Deliver();

@@ -45,6 +45,9 @@ public:
     virtual bool BodyPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) const = 0;
     virtual bool IsSleeping(const Rigidbody& body) const = 0;
     virtual void SetSleeping(Rigidbody& body, bool sleep) = 0;
+    // The game queued a command for this body's next step (a force, a torque, a move): the step
+    // hands over only the bodies changed since the last one. Rigidbody's commands call it.
+    virtual void BodyChanged(Rigidbody& body) = 0;
     // A registered collider's world box; false when it is not in the world.
     virtual bool ColliderBounds(const Collider& collider, Bounds& out) const = 0;
     virtual bool RaycastCollider(const Collider& collider, const Ray& ray, RaycastHit& hit,

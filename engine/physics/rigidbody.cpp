@@ -3,6 +3,14 @@
 
 namespace td {
 
+namespace {
+// A command waits in `pending`: the body is on the list of the next step.
+void Queued(Rigidbody& body) {
+    if (body.physics.id < 0) return;  // not in the world: it hands its commands over when it joins
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->BodyChanged(body);
+}
+}  // namespace
+
 void Rigidbody::OnEnable() {
     PhysicsWorld::Get().AddRigidbody(*this);
 }
@@ -53,6 +61,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             pending.impulse += force * mass;
             break;
     }
+    Queued(*this);
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
@@ -74,6 +83,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
             pending.impulsesAtPoint.emplace_back(force * mass, worldPoint);
             break;
     }
+    Queued(*this);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
@@ -92,16 +102,19 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             pending.angularVelocityChange += torque;
             break;
     }
+    Queued(*this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
     pending.hasMovePosition = true;
     pending.movePosition = p;
+    Queued(*this);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
     pending.hasMoveRotation = true;
     pending.moveRotation = q.normalized();
+    Queued(*this);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
