@@ -2,6 +2,7 @@
 
 #include "game/flow/player_keys.h"
 #include "game/garage/car.h"
+#include "game/garage/car_selection.h"
 
 namespace td {
 
@@ -33,6 +34,13 @@ void CarSelectionReward::OnEnable() {
         if (into) car->transform()->SetParent(into, false);
     }
     for (Transform* tab : {tab1.get(), tab2.get(), tab3.get()}) LayOut(tab);
+    StartSequence(ShowLockOfCarOnShow());
+}
+
+Sequence CarSelectionReward::ShowLockOfCarOnShow() {
+    co_await Wait::NextFrame();  // the tiles switched on have started
+    if (CarSelection* cars = CarSelection::ins)
+        if (Car* shown = cars->clicked_Car) shown->UpdateMyLockStatus();
 }
 
 void CarSelectionReward::LayOut(Transform* tab) const {

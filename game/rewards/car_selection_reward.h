@@ -5,6 +5,10 @@
 // (`tab1` below 6, `tab2` below 6 with `tab1` full, `tab3` at 5 or fewer with both full); a
 // claimed car beyond eighteen stays on, in the holding area. Each tab lays its cars out in a row,
 // in the order they arrived.
+//
+// The shelf's tiles are car tiles: switched on for the first time they start and show their own
+// car's lock on the hub's shared unlock buttons. On the frame after the shelf is shown, the car on
+// show in the garage shows its lock on them again.
 #include <vector>
 
 #include "platform/engine.h"
@@ -27,6 +31,7 @@ public:
 
 private:
     void LayOut(Transform* tab) const;
+    Sequence ShowLockOfCarOnShow();
 };
 
 }  // namespace td

@@ -39,6 +39,30 @@ TEST_F(RewardShelfTest, TheGarageShelfShowsTheClaimedRewardCarsAndPicksOne) {
     EXPECT_FALSE(shelf->gameObject()->activeInHierarchy());
 }
 
+// The shelf's tiles are car tiles too; switched on for the first time they must leave the hub's
+// shared unlock buttons to the car on show.
+TEST_F(RewardShelfTest, OpeningTheShelfKeepsTheUnlockButtonsOfTheCarOnShow) {
+    Keys::CarClaimed(8).Set(1);
+    Keys::CarOwned(8).Set(1);
+    BootToLevel();
+    Tap("CarSelectionButton");
+    world->RunFrames(30);
+    Tap("CarTile3");  // a locked car sold for cash
+    ASSERT_TRUE(SelectionUI::ins && SelectionUI::ins->unlockBtn_coins);
+    Button* coins = SelectionUI::ins->unlockBtn_coins;
+    const Text* price = coins->GetComponentInChildren<Text>(true);
+    ASSERT_TRUE(coins->gameObject()->activeInHierarchy());
+    const std::string asked = price->text;
+    Tap("btn_RewardShelf");
+    world->RunFrames(5);
+    EXPECT_TRUE(Shown("RewardTile8"));
+    EXPECT_TRUE(coins->gameObject()->activeInHierarchy()) << "the locked car on show can still be bought";
+    EXPECT_EQ(price->text, asked);
+    Tap("btn_CloseRewardShelf");
+    Tap("CarTile0");  // the car in use, owned: no unlock button
+    EXPECT_FALSE(coins->gameObject()->activeInHierarchy());
+}
+
 TEST_F(RewardShelfTest, SixCarsAPlaceAndTheNineteenthStaysInTheHoldingArea) {
     GameObject* root = GameObject::CreateUI("Shelf");
     root->SetActive(false);
