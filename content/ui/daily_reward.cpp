@@ -24,20 +24,23 @@ void BuildDailyReward() {
     auto* vip = holder->AddComponent<VipManager>();
 
     GameObject* canvas = MakeCanvas("DailyRewardCanvas", holder->transform(), kNoticeOrder);
-    // Under the upper bar, clear of the road ahead of the car; it lets every tap through.
-    GameObject* notice =
-        MakePanel("DailyRewardNotice", canvas->transform(), Palette::Card, {0, 560}, {820, 240}, false);
+    // In its own row under the level's corner buttons, clear of the road ahead of the car and of
+    // every control; it lets every tap through.
+    GameObject* edge = MakeSafeArea("DailyRewardEdge", canvas->transform());
+    GameObject* notice = MakePanel("DailyRewardNotice", edge->transform(), Palette::Card, {},
+                                   {820, Edge::NoticeHeight}, false);
+    Pin(notice, Anchor::Top, {0, -Edge::Row4});
     // A star shine turning behind the cash icon.
     GameObject* shine =
-        MakePanel("Shine", notice->transform(), Color::FromBytes(255, 204, 0, 140), {-270, 0}, {230, 230});
+        MakePanel("Shine", notice->transform(), Color::FromBytes(255, 204, 0, 140), {-290, 0}, {170, 170});
     ShapeAs(shine->GetComponent<Image>(), StarSprite());
     shine->AddComponent<UIRotate>()->RotateMultiplier = 60.f;
-    MakePanel("CashIcon", notice->transform(), Palette::Orange, {-270, 0}, {110, 110});
-    MakeLabel("CashSign", notice->transform(), "$", TypeSize::Heading, Palette::White, {-270, 0}, {110, 110});
-    MakeLabel("Title", notice->transform(), "DAILY REWARD", TypeSize::Body, Palette::Gold, {90, 60},
-              {520, 80});
-    MakeLabel("Amount", notice->transform(), "+" + FormatN0(VipManager::RewardCash), TypeSize::Title * 0.8f,
-              Palette::White, {90, -45}, {520, 120});
+    MakePanel("CashIcon", notice->transform(), Palette::Orange, {-290, 0}, {90, 90});
+    MakeLabel("CashSign", notice->transform(), "$", TypeSize::Button, Palette::White, {-290, 0}, {90, 90});
+    MakeLabel("Title", notice->transform(), "DAILY REWARD", TypeSize::Body, Palette::Gold, {100, 42},
+              {560, 64});
+    MakeLabel("Amount", notice->transform(), "+" + FormatN0(VipManager::RewardCash), TypeSize::Heading,
+              Palette::White, {100, -32}, {560, 96});
     NoRaycast(notice);
     vip->rewardNotice = notice;
 }

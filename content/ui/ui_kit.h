@@ -52,6 +52,10 @@ inline constexpr float BarHeight = 130;
 inline constexpr float Row2 = 170;  // hearts | coin counter | settings
 inline constexpr float Row3 = 320;  // garage buttons or restart | skip
 inline constexpr float RowHeight = 110;
+// Below row 3, above the centre cards (the menu's hint, the level banner: 640 from the top at 9:16):
+// a passing notice (the daily reward) of NoticeHeight.
+inline constexpr float Row4 = Row3 + RowHeight + 20;
+inline constexpr float NoticeHeight = 170;
 inline constexpr float PadBottom = 70;  // the steering pad, from the bottom
 inline constexpr float PadSize = 520;
 }  // namespace Edge

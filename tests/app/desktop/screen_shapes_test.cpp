@@ -1,10 +1,12 @@
-// The interface on every screen shape, in a real window: a phone of 9:16, a long phone of 9:19.5
-// (also with a notch and a home bar cutting the safe area), a tablet of 3:4 and a landscape
-// desktop of 16:9 (the game in a portrait column between bars). On each of the screens a player
-// meets (the menu, the settings, a level in play, the win card, the fail card, and the vehicle
-// shop when it is the garage) every control and counter that is not behind a dialogue or a panel
-// lies on the screen and inside the safe area (in a list, the part its mask shows), none overlaps
-// another, and every caption fits its box without running into a badge beside it.
+// The interface on every screen shape, in a real window: phones of 9:16 and 9:20, a long phone of
+// 9:19.5 (also with a notch and a home bar cutting the safe area), tablets of 3:4, a phone held
+// in landscape and desktops of 4:3 and 16:9 (the game in a portrait column between bars). On each
+// of the screens a player meets (the menu, with the daily reward's notice and without, the
+// settings, a level in play, the win card, the reward offer, the fail card, and both garages)
+// every control and counter that is not behind a dialogue or a panel lies on the screen and inside
+// the safe area (in a list, the part its mask shows), none overlaps another, and every caption fits
+// its box without running into a badge beside it. The level's skip button is never seen over a
+// garage.
 #include "tests/app/desktop/desktop_game_support.h"
 
 #include <algorithm>
@@ -27,8 +29,8 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo",     "CashFrame",       "Health",
-                                     "CoinCounter", "collectCoinsTxt", "LevelProgress"};
+constexpr const char* kReadouts[] = {"levelNo",         "CashFrame",     "Health",           "CoinCounter",
+                                     "collectCoinsTxt", "LevelProgress", "DailyRewardNotice"};
 
 Rect ScreenRectOf(const GameObject* go) {
     return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform());
@@ -128,16 +130,18 @@ public:
     }
 
     // The checks on the screen shown now; `screen` names it in failures.
-    void ExpectLaidOut(const std::string& screen, std::initializer_list<const char*> mustSee) {
+    void ExpectLaidOut(const std::string& screen, std::initializer_list<const char*> mustSee,
+                       std::initializer_list<const char*> mustNotSee = {}) {
         Drawing(true);
         world.RunFrames(2);
         Drawing(false);
         const std::vector<GameObject*> widgets = SeenWidgets();
-        for (const char* name : mustSee) {
-            EXPECT_TRUE(
-                std::any_of(widgets.begin(), widgets.end(), [&](GameObject* g) { return g->name == name; }))
-                << screen << ": " << name << " is not seen";
-        }
+        auto seen = [&](const char* name) {
+            return std::any_of(widgets.begin(), widgets.end(),
+                               [&](GameObject* g) { return g->name == name; });
+        };
+        for (const char* name : mustSee) EXPECT_TRUE(seen(name)) << screen << ": " << name << " is not seen";
+        for (const char* name : mustNotSee) EXPECT_FALSE(seen(name)) << screen << ": " << name << " is seen";
         const Rect safe = Screen::safeArea();
         for (GameObject* go : widgets) {
             const Rect r = VisibleRectOf(go);
@@ -244,6 +248,15 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     // The bonus levels' coin counter is placed on every level, shown on bonus ones: shown here.
     if (GameObject* coins = UiAutomation::Find("CoinCanvas")) coins->SetActive(true);
+    // The first launch of the day pays the daily reward; its notice passes over the menu.
+    auto notice = [] {
+        GameObject* go = UiAutomation::Find("DailyRewardNotice");
+        return go && go->activeInHierarchy();
+    };
+    ASSERT_TRUE(RunUntil(notice, 5));
+    ExpectLaidOut("the daily reward over the menu",
+                  {"DailyRewardNotice", "settingsBtn", "skipButton", "CarSelectionButton", "CoinCounter"});
+    ASSERT_TRUE(RunUntil([&] { return !notice(); }, 5));
     ExpectLaidOut("the menu", {"SteeringControl", "settingsBtn", "skipButton", "CarSelectionButton",
                                "levelNo", "CashFrame", "Health", "CoinCounter", "Gear", "btnTurbo"});
 
@@ -258,7 +271,7 @@ TEST_P(ScreenShapesTest, EveryControlIsOnScreenAndNoneOverlapsAnother) {
     if (UiAutomation::Find("CarSelectionButton") && UiAutomation::Find("GarageCanvas")) {
         ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
         world.RunFrames(30);
-        ExpectLaidOut("the garage", {"btn_GarageBack"});
+        ExpectLaidOut("the garage", {"btn_GarageBack"}, {"skipButton"});
         ASSERT_TRUE(UiAutomation::Tap("btn_GarageBack").ok());
         world.RunFrames(30);
     }
@@ -299,13 +312,16 @@ TEST_P(ScreenShapesTest, TheVehicleShopFitsEveryShape) {
     world.RunFrames(90);
     ExpectLaidOut("the vehicle shop's garage",
                   {"btn_ShopBack", "CashFrame", "tab_Shop", "tab_Garage", "btn_ShopAction", "btn_ColorMenu",
-                   "btn_WheelMenu", "btn_SpoilerMenu", "Color0", "Color4", "Vehicle_VehicleJeep"});
+                   "btn_WheelMenu", "btn_SpoilerMenu", "Color0", "Color4", "Vehicle_VehicleJeep"},
+                  {"skipButton"});
     ASSERT_TRUE(UiAutomation::Tap("tab_Shop").ok());
     world.RunFrames(2);
     ASSERT_TRUE(UiAutomation::Tap("Vehicle_VehicleSedan").ok());  // a car for sale: the action button shows
     world.RunFrames(2);
-    ExpectLaidOut("the vehicle shop's shop", {"btn_ShopBack", "tab_Shop", "btn_ShopAction",
-                                              "Vehicle_VehicleHatch", "Vehicle_VehicleSedan"});
+    ExpectLaidOut(
+        "the vehicle shop's shop",
+        {"btn_ShopBack", "tab_Shop", "btn_ShopAction", "Vehicle_VehicleHatch", "Vehicle_VehicleSedan"},
+        {"skipButton"});
 }
 
 TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
@@ -313,7 +329,8 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
     ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
     ASSERT_TRUE(UiAutomation::Tap("CarSelectionButton").ok());
     world.RunFrames(90);
-    ExpectLaidOut("the garage", {"btn_GarageBack", "tab_cars", "CarTile0", "CarTile3", "CarTile11"});
+    ExpectLaidOut("the garage", {"btn_GarageBack", "tab_cars", "CarTile0", "CarTile3", "CarTile11"},
+                  {"skipButton"});
     ASSERT_TRUE(UiAutomation::Tap("CarTile3").ok());  // a locked car: its unlock button shows
     world.RunFrames(2);
     ExpectLaidOut("a locked car in the garage", {"btn_GarageBack", "unlockBtn_coins", "CarTile3"});
@@ -325,12 +342,14 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
                   {"unlockBtn_coins", "unlockBtn_video", "btn_RewardShelf", "CarTile1"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{"phone_9x16", 540, 960},
-                                           Shape{"long_phone_9x19_5", 540, 1170},
-                                           Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
-                                           Shape{"tablet_3x4", 768, 1024}, Shape{"desktop_16x9", 1280, 720}),
-                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenShapesTest,
+    ::testing::Values(Shape{"phone_9x16", 540, 960}, Shape{"phone_9x20", 720, 1600},
+                      Shape{"long_phone_9x19_5", 540, 1170}, Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
+                      Shape{"tablet_3x4", 768, 1024}, Shape{"big_tablet_3x4", 1536, 2048},
+                      Shape{"landscape_phone_20x9", 1600, 720}, Shape{"desktop_4x3", 1024, 768},
+                      Shape{"desktop_16x9", 1280, 720}, Shape{"full_hd_16x9", 1920, 1080}),
+    [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace td::test
