@@ -8,19 +8,28 @@
 #ifdef __EMSCRIPTEN__
 #include "backends/web/fetch_web_client.h"
 #else
-#include "backends/curl/curl_remote_config.h"
 #include "backends/curl/curl_web_client.h"
 #endif
 #include "backends/gl/gl_render_backend.h"
 #include "backends/sqlite/sqlite_store.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/render/render_system.h"
+#include "engine/services/web_remote_config.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 
 namespace td::app {
 namespace {
+
+// Real requests: the browser's own fetching in the page, libcurl on the desktop.
+std::unique_ptr<WebService> RealWebClient() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<web::FetchWebClient>();
+#else
+    return std::make_unique<CurlWebClient>();
+#endif
+}
 
 std::unique_ptr<DataDirectoryLock>& HeldLock() {
     static std::unique_ptr<DataDirectoryLock> lock;
@@ -48,16 +57,10 @@ void InstallStoreAndServices(const BackendChoice& choice) {
     if (choice.desktopServices) {
         desktop::InstallDesktopServices();
         // Real web requests: the connectivity probe of a player's game reaches the internet.
-#ifdef __EMSCRIPTEN__
-        Services::Install(std::make_unique<web::FetchWebClient>());
-#else
-        Services::Install(std::make_unique<CurlWebClient>());
-#endif
+        Services::Install(RealWebClient());
     }
-#ifndef __EMSCRIPTEN__
     if (choice.realRemoteConfig)
-        Services::Install(std::make_unique<CurlRemoteConfig>(choice.remoteConfigSource));
-#endif
+        Services::Install(std::make_unique<WebRemoteConfig>(choice.remoteConfigSource, RealWebClient()));
 }
 
 void CloseStoreAndServices() {

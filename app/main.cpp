@@ -17,9 +17,15 @@
 #include "app/desktop/desktop_app.h"
 #include "app/feel/car_feel.h"
 #include "app/options.h"
+#include "app/page/page_options.h"
 #include "app/sounds/game_sounds.h"
 #include "app/thumbnails/thumbnail_studio.h"
 #include "backends/sdl/sdl_window.h"
+#ifdef __EMSCRIPTEN__
+#include "app/page/page_reports.h"
+#include "backends/web/page_address.h"
+#include "backends/web/page_reports.h"
+#endif
 #include "content/register_content.h"
 #include "engine/core/world.h"
 #include "engine/prefs/data_directory.h"
@@ -49,6 +55,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tapdrive: %s\n%s", error.c_str(), td::app::UsageText());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // In a web page: the options its address carries, and the remote switches fetched from the
+    // document served beside it.
+    td::app::ApplyPageOptions(td::web::PageQuery(), *parsed);
+    if (!parsed->remoteConfig) parsed->remoteConfig = td::web::AddressBesidePage("remote_config.json");
+#endif
     const td::app::Options& options = *parsed;
     if (options.help) {
         std::fputs(td::app::UsageText(), stdout);
@@ -162,6 +174,14 @@ int main(int argc, char** argv) {
             desktop = td::desktop::DesktopApp::Open(*world, desktopOptions, error);
             if (!desktop)
                 std::fprintf(stderr, "tapdrive: %s; run without a window with --headless\n", error.c_str());
+#ifdef __EMSCRIPTEN__
+            // The app outlives this frame: the browser runs its frames after main has gone.
+            if (desktop) {
+                td::web::ServePageReports([app = desktop.get()](std::string_view name) {
+                    return td::app::PageReport(name, app->window());
+                });
+            }
+#endif
         }
         backends.window = desktop.get();
         if (!td::app::InstallBackends(backends, error)) {
@@ -172,7 +192,7 @@ int main(int argc, char** argv) {
         // The game of this world: its sounds, its scenes, and the boot scene loading.
         auto startGame = [&options] {
             td::sounds::RegisterGameSounds();
-            td::content::RegisterContent({options.garage});
+            td::content::RegisterContent({options.garage, options.level});
             td::SceneManager::LoadScene(0);
         };
         startGame();

@@ -1,7 +1,9 @@
 #include "app/options.h"
+#include "content/config/level_config.h"
 #include "platform/parse_float.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace td::app {
@@ -34,6 +36,8 @@ const char* UsageText() {
            "  --assets DIR      the packaged data folder (default: the source tree's assets/)\n"
            "  --garage hub|vehicle_shop  the level's garage for this run (default: the tuning\n"
            "                    data's GarageStyle)\n"
+           "  --level N         every level played is level N, 1 to 22, instead of the\n"
+           "                    player's next one (the counters and the shown number go on)\n"
            "  --render-thumbnails DIR  render the garage's pictures (car colours, wheel sets,\n"
            "                    spoilers, steering wheels) from the models into DIR and exit\n"
            "                    (DIR assets/Resources refreshes the shipped ones)\n"
@@ -126,6 +130,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--garage needs hub or vehicle_shop, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--level") {
+            auto v = value(arg);
+            if (!v) return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (v->empty() || ec != std::errc{} || end != v->data() + v->size() || n < 1 ||
+                n > content::DefaultMaxLevels) {
+                error = "--level needs a level from 1 to " + std::to_string(content::DefaultMaxLevels) +
+                        ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.level = n;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--window") {

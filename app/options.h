@@ -22,6 +22,7 @@ struct Options {
     int starts = 11;
     std::optional<std::string> remoteConfig;  // a URL or a file of remote values
     std::optional<GarageStyle> garage;        // the level's garage, instead of the tuning data's
+    std::optional<int> level;                 // the level id every play shows (1 to 22)
     // The window: its size in pixels and whether it fills the screen.
     int windowWidth = 540;
     int windowHeight = 960;

@@ -8,7 +8,8 @@ namespace td::content {
 
 // What a run may choose instead of the shipped data.
 struct ContentChoices {
-    std::optional<GarageStyle> garageStyle;  // the level's garage (default: the tuning data's)
+    std::optional<GarageStyle> garageStyle = {};  // the level's garage (default: the tuning data's)
+    std::optional<int> level = {};  // the level id every play shows (default: the player's next)
 };
 
 void RegisterContent(const ContentChoices& choices = {});

@@ -1,8 +1,8 @@
 #pragma once
-// The browser keeps the player's folder in IndexedDB (IDBFS, mounted by the page before the game
-// starts). Files written there live in memory until copied back; PersistFiles asks the page to copy
-// them (coalesced: one copy runs at a time, a request during it runs one more afterwards). The
-// page also copies when it is hidden or closed.
+// The browser keeps the player's folder in IndexedDB (app/web/player_folder.js, loaded by the
+// page before the game starts). Files written there live in memory until written back;
+// PersistFiles asks the page to write back the changed ones now, in one transaction committed
+// before it returns to the game. The page also writes back when it is hidden or closed.
 namespace td::web {
 
 void PersistFiles();

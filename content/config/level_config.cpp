@@ -93,6 +93,10 @@ void ApplyLevelConfig(const LevelConfig& config, LevelManager& manager) {
     manager.maxLevels = config.maxLevels;
     manager.levelSequence = config.levelSequence;
     manager.excludeLevels = config.excludeLevels;
+    if (config.testLevel) {
+        manager.isTest_Level = true;
+        manager.test_LevelNo = *config.testLevel;
+    }
 }
 
 }  // namespace td::content

@@ -8,6 +8,7 @@
 // the error names the file and the entry, and the plain order 1..maxLevels is played instead
 // (logged). A bad exclusion list is refused the same way and no level is excluded.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct LevelConfig {
     std::vector<int32_t> excludeLevels;
     // False when the file's play order was refused and the plain order stands in.
     bool sequenceAccepted = true;
+    // A level id every play shows instead of the play order's (the --level option); the
+    // counters still move as they do.
+    std::optional<int32_t> testLevel;
 };
 
 // The plain order 1..maxLevels with no exclusions.

@@ -14,8 +14,9 @@
 
 #include <unistd.h>
 
-#include "backends/curl/curl_remote_config.h"
+#include "backends/curl/curl_web_client.h"
 #include "engine/services/headless_services.h"
+#include "engine/services/web_remote_config.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "tests/content/content_fixture.h"
 
@@ -55,7 +56,8 @@ class RealFetchTest : public ContentTest {
 protected:
     void InstallServices() override {
         Services::InstallHeadlessDefaults();
-        Services::Install(std::make_unique<CurlRemoteConfig>(server.Url(), 3000ms));
+        Services::Install(
+            std::make_unique<WebRemoteConfig>(server.Url(), std::make_unique<CurlWebClient>(), 3000ms));
     }
     RemoteServer server{
         R"({"use_new_winscreen": true, "user_cohort": "B", "index_background_winscreen": 2})"};

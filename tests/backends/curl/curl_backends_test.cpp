@@ -4,8 +4,8 @@
 #include <fstream>
 #include <optional>
 
-#include "backends/curl/curl_remote_config.h"
 #include "backends/curl/curl_web_client.h"
+#include "engine/services/web_remote_config.h"
 #include "tests/backends/curl/loopback_http_server.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/poll_until.h"
@@ -106,14 +106,14 @@ TEST_F(CurlWebClientTest, CancelledRequestNeverReports) {
 
 // --- Remote configuration on curl ---
 
-class CurlRemoteConfigTest : public ::testing::Test {
+class WebRemoteConfigOnCurlTest : public ::testing::Test {
 protected:
     static Json Defaults() {
         return Json::MakeObject(
             {{"use_new_winscreen", false}, {"user_cohort", "non_configured"}, {"use_force_internet", true}});
     }
     // Registers the defaults, fetches, and polls until the fetch reports.
-    static std::optional<TaskOutcome> FetchOnce(CurlRemoteConfig& remote) {
+    static std::optional<TaskOutcome> FetchOnce(WebRemoteConfig& remote) {
         remote.SetDefaultsAsync(Defaults(), {});
         std::optional<TaskOutcome> outcome;
         remote.FetchAsync(0s, [&](TaskOutcome o) { outcome = o; });
@@ -122,7 +122,7 @@ protected:
         EXPECT_TRUE(test::PollUntil([&] { remote.Poll(); }, [&] { return outcome.has_value(); }));
         return outcome;
     }
-    static void ActivateNow(CurlRemoteConfig& remote) {
+    static void ActivateNow(WebRemoteConfig& remote) {
         bool done = false;
         remote.ActivateAsync([&](bool) { done = true; });
         remote.Poll();
@@ -130,11 +130,11 @@ protected:
     }
 };
 
-TEST_F(CurlRemoteConfigTest, FetchesADocumentFromTheServer) {
+TEST_F(WebRemoteConfigOnCurlTest, FetchesADocumentFromTheServer) {
     test::LoopbackHttpServer server;
     ASSERT_TRUE(server.Started());
     server.Route("/remote.json", {200, R"({"use_new_winscreen": true, "user_cohort": "B"})", 50ms});
-    CurlRemoteConfig remote(server.Url("/remote.json"), 2000ms);
+    WebRemoteConfig remote(server.Url("/remote.json"), std::make_unique<CurlWebClient>(), 2000ms);
     EXPECT_EQ(FetchOnce(remote), TaskOutcome::Completed);
     EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Success);
     EXPECT_FALSE(remote.GetBool("use_new_winscreen"));  // not yet active
@@ -144,7 +144,7 @@ TEST_F(CurlRemoteConfigTest, FetchesADocumentFromTheServer) {
     EXPECT_TRUE(remote.GetBool("use_force_internet"));  // not in the document: the default
 }
 
-TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
+TEST_F(WebRemoteConfigOnCurlTest, BadAnswersFailTheFetchAndKeepTheValues) {
     test::LoopbackHttpServer server;
     ASSERT_TRUE(server.Started());
     server.Route("/malformed", {200, R"({"use_new_winscreen": tru)", 0ms});
@@ -166,7 +166,7 @@ TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
         {"/huge", FetchFailureReason::Error, "a remote document may have"},
     };
     for (const Case& c : cases) {
-        CurlRemoteConfig remote(server.Url(c.path), 300ms);
+        WebRemoteConfig remote(server.Url(c.path), std::make_unique<CurlWebClient>(), 300ms);
         test::LogCapture log;
         EXPECT_EQ(FetchOnce(remote), TaskOutcome::Faulted) << c.path;
         EXPECT_EQ(remote.Info().lastFetchStatus, FetchStatus::Failure) << c.path;
@@ -178,12 +178,12 @@ TEST_F(CurlRemoteConfigTest, BadAnswersFailTheFetchAndKeepTheValues) {
     }
 }
 
-TEST_F(CurlRemoteConfigTest, AFailedFetchLogsTheAddressWithoutCredentialsOrQuery) {
+TEST_F(WebRemoteConfigOnCurlTest, AFailedFetchLogsTheAddressWithoutCredentialsOrQuery) {
     test::LoopbackHttpServer server;
     ASSERT_TRUE(server.Started());
     const std::string plain = server.Url("/missing");
     const std::string withSecrets = "http://qa:hunter2@" + plain.substr(7) + "?token=s3cret#frag";
-    CurlRemoteConfig remote(withSecrets, 300ms);
+    WebRemoteConfig remote(withSecrets, std::make_unique<CurlWebClient>(), 300ms);
     test::LogCapture log;
     EXPECT_EQ(FetchOnce(remote), TaskOutcome::Faulted);
     EXPECT_EQ(log.Count(LogLevel::Error, plain + " failed"), 1);
@@ -202,8 +202,8 @@ TEST(AddressForLog, KeepsSchemeHostPortAndPathOnly) {
     for (const auto& [given, logged] : cases) EXPECT_EQ(AddressForLog(given), logged) << given;
 }
 
-TEST_F(CurlRemoteConfigTest, NoAddressFailsFastOnTheNextPoll) {
-    CurlRemoteConfig remote("");
+TEST_F(WebRemoteConfigOnCurlTest, NoAddressFailsFastOnTheNextPoll) {
+    WebRemoteConfig remote("", std::make_unique<CurlWebClient>());
     remote.SetDefaultsAsync(Defaults(), {});
     std::optional<TaskOutcome> outcome;
     test::LogCapture log;
@@ -215,24 +215,24 @@ TEST_F(CurlRemoteConfigTest, NoAddressFailsFastOnTheNextPoll) {
     EXPECT_EQ(log.Count(LogLevel::Error, "offline"), 1);
     EXPECT_TRUE(remote.GetBool("use_force_internet"));
 
-    CurlRemoteConfig other("ftp://127.0.0.1/remote.json");
+    WebRemoteConfig other("ftp://127.0.0.1/remote.json", std::make_unique<CurlWebClient>());
     other.FetchAsync(0s, [&](TaskOutcome o) { outcome = o; });
     outcome.reset();
     other.Poll();
     EXPECT_EQ(outcome, TaskOutcome::Faulted);
 }
 
-TEST_F(CurlRemoteConfigTest, ReadsALocalFile) {
+TEST_F(WebRemoteConfigOnCurlTest, ReadsALocalFile) {
     test::TempDir dir;
     const std::string path = dir.File("remote.json");
     std::ofstream(path) << R"({"user_cohort": "local"})";
     for (const std::string& source : {path, "file://" + path}) {
-        CurlRemoteConfig remote(source);
+        WebRemoteConfig remote(source, std::make_unique<CurlWebClient>());
         EXPECT_EQ(FetchOnce(remote), TaskOutcome::Completed) << source;
         ActivateNow(remote);
         EXPECT_EQ(remote.GetString("user_cohort"), "local") << source;
     }
-    CurlRemoteConfig missing(dir.File("absent.json"));
+    WebRemoteConfig missing(dir.File("absent.json"), std::make_unique<CurlWebClient>());
     test::LogCapture log;
     EXPECT_EQ(FetchOnce(missing), TaskOutcome::Faulted);
     EXPECT_EQ(log.Count(LogLevel::Error, "absent.json"), 1);

@@ -1,4 +1,4 @@
-#include "backends/curl/curl_remote_config.h"
+#include "engine/services/web_remote_config.h"
 
 #include <fstream>
 #include <sstream>
@@ -23,8 +23,9 @@ constexpr std::chrono::seconds ThrottleTime{60};
 
 }  // namespace
 
-CurlRemoteConfig::CurlRemoteConfig(std::string sourceText, std::chrono::milliseconds fetchTimeout)
-    : source(std::move(sourceText)), timeout(fetchTimeout) {
+WebRemoteConfig::WebRemoteConfig(std::string sourceText, std::unique_ptr<WebService> webService,
+                                 std::chrono::milliseconds fetchTimeout)
+    : source(std::move(sourceText)), timeout(fetchTimeout), web(std::move(webService)) {
     if (source.empty()) {
         kind = SourceKind::None;
     } else if (StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://")) {
@@ -40,14 +41,14 @@ CurlRemoteConfig::CurlRemoteConfig(std::string sourceText, std::chrono::millisec
     }
 }
 
-void CurlRemoteConfig::SetDefaultsAsync(const Json& defaults, DoneCallback onDone) {
+void WebRemoteConfig::SetDefaultsAsync(const Json& defaults, DoneCallback onDone) {
     values.SetDefaults(defaults);
     Later([callback = std::move(onDone)] {
         if (callback) callback();
     });
 }
 
-void CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback onDone) {
+void WebRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCallback onDone) {
     ++inFlight;
     const bool cached = cacheExpiration.count() > 0 && info.lastFetchStatus == FetchStatus::Success &&
                         std::chrono::system_clock::now() - info.fetchTime < cacheExpiration;
@@ -82,7 +83,7 @@ void CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCal
             });
             return;
         case SourceKind::Web:
-            web.Get(source, timeout, [this, callback = std::move(onDone)](const WebResponse& response) {
+            web->Get(source, timeout, [this, callback = std::move(onDone)](const WebResponse& response) {
                 if (response.succeeded) {
                     Succeed(response.body, callback);
                 } else if (response.status == 429) {
@@ -95,7 +96,7 @@ void CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, FetchCal
     }
 }
 
-void CurlRemoteConfig::Succeed(const std::string& text, const FetchCallback& onDone) {
+void WebRemoteConfig::Succeed(const std::string& text, const FetchCallback& onDone) {
     if (text.size() > MaxRemoteDocumentBytes) {
         Fail(FetchFailureReason::Error,
              "the document is " + std::to_string(text.size()) + " bytes, more than the " +
@@ -119,7 +120,7 @@ void CurlRemoteConfig::Succeed(const std::string& text, const FetchCallback& onD
     if (onDone) onDone(TaskOutcome::Completed);
 }
 
-void CurlRemoteConfig::Fail(FetchFailureReason reason, const std::string& why, const FetchCallback& onDone) {
+void WebRemoteConfig::Fail(FetchFailureReason reason, const std::string& why, const FetchCallback& onDone) {
     --inFlight;
     Log::Error("RemoteConfig: fetch from ", source.empty() ? std::string("(none)") : AddressForLog(source),
                " failed: ", why, "; the values stay as they are");
@@ -130,25 +131,25 @@ void CurlRemoteConfig::Fail(FetchFailureReason reason, const std::string& why, c
     if (onDone) onDone(TaskOutcome::Faulted);
 }
 
-void CurlRemoteConfig::ActivateAsync(ActivateCallback onDone) {
+void WebRemoteConfig::ActivateAsync(ActivateCallback onDone) {
     Later([this, callback = std::move(onDone)] {
         const bool changed = values.Activate();
         if (callback) callback(changed);
     });
 }
 
-FetchInfo CurlRemoteConfig::Info() const {
+FetchInfo WebRemoteConfig::Info() const {
     FetchInfo current = info;
     if (inFlight > 0) current.lastFetchStatus = FetchStatus::Pending;
     return current;
 }
 
-void CurlRemoteConfig::Poll() {
+void WebRemoteConfig::Poll() {
     // Deliveries queued before this poll run now; ones queued by a callback wait for the next.
     std::vector<std::function<void()>> due = std::move(later);
     later.clear();
     for (auto& delivery : due) delivery();
-    web.Poll();
+    web->Poll();
 }
 
 }  // namespace td

@@ -1,6 +1,7 @@
 #pragma once
-// Remote configuration from a JSON document: fetched from an http or https address with
-// libcurl (through CurlWebClient, polled, never blocking the frame), or read from a local file.
+// Remote configuration from a JSON document: fetched from an http or https address through the
+// web service it is given (libcurl on the desktop, the browser's fetch in the page; polled, never
+// blocking the frame), or read from a local file.
 // The document is one JSON object of key to value:
 //   { "use_new_winscreen": true, "index_background_loading": 2, "user_cohort": "B" }
 //
@@ -12,17 +13,19 @@
 // object.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "backends/curl/curl_web_client.h"
 #include "platform/remote_config.h"
+#include "platform/web.h"
 
 namespace td {
 
-class CurlRemoteConfig final : public RemoteConfigService {
+class WebRemoteConfig final : public RemoteConfigService {
 public:
-    explicit CurlRemoteConfig(std::string source, std::chrono::milliseconds timeout = DefaultWebTimeout);
+    WebRemoteConfig(std::string source, std::unique_ptr<WebService> web,
+                    std::chrono::milliseconds timeout = DefaultWebTimeout);
 
     const std::string& Source() const { return source; }
     const RemoteConfigValues& Values() const { return values; }
@@ -49,7 +52,7 @@ private:
     SourceKind kind = SourceKind::None;
     std::string filePath;
     std::chrono::milliseconds timeout;
-    CurlWebClient web;
+    std::unique_ptr<WebService> web;
     RemoteConfigValues values;
     FetchInfo info;
     int inFlight = 0;
