@@ -45,7 +45,7 @@ public:
 
 class ResourceTest : public ::testing::Test {
 protected:
-    explicit ResourceTest(const std::string& root = std::string(TAPDRIVE_TEST_DATA) + "/resources") {
+    explicit ResourceTest(const std::string& root = TAPDRIVE_TEST_DATA "/resources") {
         Resources::SetRoot(root);
         Log::SetSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
