@@ -1,1 +1,0 @@
-// Keeps the desktop library non-empty before its backends exist.
