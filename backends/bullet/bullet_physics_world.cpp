@@ -612,14 +612,16 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         }
         parentedDirty = false;
     }
+    // These two passes leave out the bodies already on the list: handing one over compares all.
     for (int slot : parentedBodies) {
         const BodySlot& b = bodies[static_cast<size_t>(slot)];
-        if (b.rb && PoseChain(b.transform) != b.writtenChain) MarkBody(slot);
+        if (!bodyQueued[static_cast<size_t>(slot)] && b.rb && PoseChain(b.transform) != b.writtenChain)
+            MarkBody(slot);
     }
     // The fields the game writes directly (velocities and settings), all of them in one pass.
     for (size_t i = 0; i < fields.size(); ++i) {
         const BodyFields& f = fields[i];
-        if (!f.rb || !f.Differ()) continue;
+        if (bodyQueued[i] || !f.rb || !f.Differ()) continue;
         if (f.NeedsRebuild()) {
             bodies[i].needsRebuild = true;
             bodiesDirty = true;
@@ -650,14 +652,27 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     pushedDynamic.clear();
     pushedKinematic.swap(pushedKinematicBefore);
     pushedKinematic.clear();
-    for (size_t i = 0; i < moved.size(); ++i) {
-        Prefetch(i);
-        const int slot = moved[i];
-        bodyQueued[static_cast<size_t>(slot)] = 0;
-        const BodySlot& b = bodies[static_cast<size_t>(slot)];
-        if (!b.rb || !b.body || !b.inWorld) continue;
-        PushBody(slot);
-        (fields[static_cast<size_t>(slot)].kinematic ? pushedKinematic : pushedDynamic).push_back(slot);
+    const auto handOver = [&](size_t from) {
+        for (size_t i = from; i < moved.size(); ++i) {
+            const int slot = moved[i];
+            bodyQueued[static_cast<size_t>(slot)] = 0;
+            BodySlot& b = bodies[static_cast<size_t>(slot)];
+            if (!b.rb || !b.body || !b.inWorld) continue;
+            const BodyFields& f = fields[static_cast<size_t>(slot)];
+            if (f.NeedsRebuild()) {
+                b.needsRebuild = true;  // made again below, and back on the list
+                bodiesDirty = true;
+                continue;
+            }
+            PushBody(slot);
+            (f.kinematic ? pushedKinematic : pushedDynamic).push_back(slot);
+        }
+    };
+    const size_t first = moved.size();
+    handOver(0);
+    if (bodiesDirty) {
+        ProcessPending();
+        handOver(first);
     }
     moved.clear();
 
@@ -669,24 +684,6 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         if (!b.body) continue;
         s.object->setWorldTransform(b.body->getWorldTransform() * s.inBody);
         world.updateSingleAabb(s.object.get());
-    }
-}
-
-// The objects of a body lie apart in memory, each far from the last body's: the step asks for
-// those of the bodies a little further down its list early, so they arrive while it works.
-void BulletPhysicsWorld::Impl::Prefetch(size_t at) const {
-    if (at + 4 < moved.size()) {
-        __builtin_prefetch(&bodies[static_cast<size_t>(moved[at + 4])]);
-        __builtin_prefetch(&fields[static_cast<size_t>(moved[at + 4])]);
-    }
-    if (at + 2 < moved.size()) {
-        const BodySlot& b = bodies[static_cast<size_t>(moved[at + 2])];
-        if (!b.rb || !b.body) return;
-        __builtin_prefetch(&b.rb->mass);
-        __builtin_prefetch(&b.rb->pending);
-        __builtin_prefetch(b.transform);
-        __builtin_prefetch(reinterpret_cast<const char*>(b.transform) + 64);
-        __builtin_prefetch(&b.body->getWorldTransform());
     }
 }
 

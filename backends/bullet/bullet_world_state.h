@@ -342,7 +342,6 @@ struct BulletPhysicsWorld::Impl {
     void RebuildBody(int slot);
     void SyncBeforeStep();
     void PushBody(int slot);
-    void Prefetch(size_t movedIndex) const;
     void ApplyCommands(btRigidBody& body, const Rigidbody::Pending& pending);
     void SyncAfterStep(float dt);
     void ReadBackDynamic(int slot);
