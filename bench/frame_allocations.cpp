@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include "app/backend_wiring.h"
@@ -36,13 +37,39 @@
 namespace {
 std::atomic<int64_t> allocations{0};
 
-void* Allocate(std::size_t size) {
+// With TAPDRIVE_ALLOCATION_STACKS=N in the environment, the first N allocations made in counted
+// frames print their call stacks to stderr (addresses as binary(+offset): `addr2line -Cfpe
+// build/bench/bench_frame_allocations OFFSET` names them). Printing allocates nothing.
+constexpr int kStackDepth = 40;
+std::atomic<bool> inCountedFrame{false};
+std::atomic<int> stacksLeft{0};
+thread_local bool printingStack = false;
+
+void PrintStack() {
+    if (!inCountedFrame.load(std::memory_order_relaxed) || printingStack ||
+        stacksLeft.fetch_sub(1, std::memory_order_relaxed) <= 0)
+        return;
+    printingStack = true;
+    void* frames[kStackDepth];
+    const int depth = backtrace(frames, kStackDepth);
+    static const char kHeader[] = "--- an allocation in a counted frame:\n";
+    if (write(STDERR_FILENO, kHeader, sizeof kHeader - 1) < 0) return;
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    printingStack = false;
+}
+
+void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    PrintStack();
+}
+
+void* Allocate(std::size_t size) {
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -56,7 +83,7 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
@@ -110,8 +137,18 @@ desktop::DesktopOptions Unpaced() {
 // the steady ones.
 [[gnu::noinline]] int64_t CountedFrame(World& world) {
     const int64_t before = allocations.load(std::memory_order_relaxed);
+    inCountedFrame.store(true, std::memory_order_relaxed);
     world.RunFrames(1);
+    inCountedFrame.store(false, std::memory_order_relaxed);
     return allocations.load(std::memory_order_relaxed) - before;
+}
+
+void ArmStacks() {
+    const char* wanted = std::getenv("TAPDRIVE_ALLOCATION_STACKS");
+    if (!wanted || !*wanted) return;
+    void* warm[1];
+    backtrace(warm, 1);  // its first call loads the unwinder: not inside a counted frame
+    stacksLeft.store(std::atoi(wanted), std::memory_order_relaxed);
 }
 
 bool LevelRunning() {
@@ -128,6 +165,7 @@ bool LevelReady() {
 
 void BM_LevelFrameAllocations(benchmark::State& state) {
     Log::SetInfoEnabled(false);
+    ArmStacks();
     const bool windowed = state.range(0) != 0;
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("tapdrive_bench_allocations_" + std::to_string(::getpid()));

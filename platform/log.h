@@ -18,7 +18,7 @@ public:
 
     template <class... Args>
     static void Info(const Args&... args) {
-        Write(LogLevel::Info, Concat(args...));
+        if (InfoEnabled()) Write(LogLevel::Info, Concat(args...));  // a muted line builds nothing
     }
     template <class... Args>
     static void Error(const Args&... args) {
@@ -30,6 +30,7 @@ public:
     static void SetSink(Sink sink);
     // Info lines can be muted (benchmarks, --quiet); errors are always written.
     static void SetInfoEnabled(bool enabled);
+    static bool InfoEnabled();
 
     template <class... Args>
     static std::string Concat(const Args&... args) {

@@ -21,6 +21,7 @@
 // - Sequence functions take their arguments by value (a coroutine outlives its caller's frame).
 // - A sequence may stop itself or its host's other sequences; the stop takes effect at its next
 //   suspension and it is never resumed again.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -82,6 +83,11 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from blocks kept from finished sequences (engine/core/sequence_frames.cpp),
+        // so starting a sequence allocates nothing once warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         struct WaitAwaiter {
             promise_type& self;

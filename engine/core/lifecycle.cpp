@@ -1,6 +1,7 @@
 // Creation, activation, enabling and destruction of objects and components.
 #include <algorithm>
 
+#include "engine/core/scratch_lists.h"
 #include "engine/core/world.h"
 #include "platform/log.h"
 
@@ -13,11 +14,21 @@ void CollectHierarchy(GameObject* go, std::vector<Ref<GameObject>>& out) {
     for (Transform* child : go->transform()->children()) CollectHierarchy(child->gameObject(), out);
 }
 
-std::vector<Ref<Component>> ComponentsOf(const GameObject* go) {
-    std::vector<Ref<Component>> out;
-    out.reserve(go->components().size());
+// The components of `go` into `out`, as Refs.
+void ComponentsOf(const GameObject* go, std::vector<Ref<Component>>& out) {
+    out.clear();
     for (const auto& c : go->components()) out.emplace_back(c.get());
-    return out;
+}
+
+// The lists of the walks below, kept from call to call per nesting depth (a hook may activate,
+// deactivate or destroy other objects), so activating an object allocates nothing once warm.
+ScratchLists<Ref<GameObject>>& HierarchyLists() {
+    static ScratchLists<Ref<GameObject>> lists;
+    return lists;
+}
+ScratchLists<Ref<Component>>& ComponentLists() {
+    static ScratchLists<Ref<Component>> lists;
+    return lists;
 }
 
 }  // namespace
@@ -123,12 +134,16 @@ void World::DisableComponent(Component* c, bool stopSequences) {
 
 void World::ObjectActivated(GameObject* go) {
     if (IsPrefab(go)) return;
-    std::vector<Ref<GameObject>> hierarchy;
+    auto hierarchyLease = HierarchyLists().Take();
+    auto componentsLease = ComponentLists().Take();
+    std::vector<Ref<GameObject>>& hierarchy = hierarchyLease.list();
+    std::vector<Ref<Component>>& components = componentsLease.list();
     CollectHierarchy(go, hierarchy);
     for (const Ref<GameObject>& ref : hierarchy) {
         GameObject* o = ref.get();
         if (!o || o->destroying_ || !o->activeInHierarchy()) continue;
-        for (const Ref<Component>& cref : ComponentsOf(o)) {
+        ComponentsOf(o, components);
+        for (const Ref<Component>& cref : components) {
             Component* c = cref.get();
             if (!c || c->lifecycle.destroying) continue;
             if (Deferring()) {
@@ -141,7 +156,10 @@ void World::ObjectActivated(GameObject* go) {
 }
 
 void World::ObjectDeactivating(GameObject* go) {
-    std::vector<Ref<GameObject>> hierarchy;
+    auto hierarchyLease = HierarchyLists().Take();
+    auto componentsLease = ComponentLists().Take();
+    std::vector<Ref<GameObject>>& hierarchy = hierarchyLease.list();
+    std::vector<Ref<Component>>& components = componentsLease.list();
     CollectHierarchy(go, hierarchy);
     for (const Ref<GameObject>& ref : hierarchy) {
         GameObject* o = ref.get();
@@ -152,7 +170,8 @@ void World::ObjectDeactivating(GameObject* go) {
             if (!t->gameObject()->activeSelf()) activeBelow = false;
         }
         if (!activeBelow) continue;
-        for (const Ref<Component>& cref : ComponentsOf(o)) {
+        ComponentsOf(o, components);
+        for (const Ref<Component>& cref : components) {
             if (Component* c = cref.get()) DisableComponent(c, true);
         }
     }
@@ -230,7 +249,10 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyObjectNow(GameObject* go) {
     if (go->destroying_) return;
     Ref<GameObject> alive(go);
-    std::vector<Ref<GameObject>> hierarchy;
+    auto hierarchyLease = HierarchyLists().Take();
+    auto componentsLease = ComponentLists().Take();
+    std::vector<Ref<GameObject>>& hierarchy = hierarchyLease.list();
+    std::vector<Ref<Component>>& components = componentsLease.list();
     CollectHierarchy(go, hierarchy);
     for (const auto& ref : hierarchy) {
         if (ref) ref->destroying_ = true;
@@ -239,14 +261,16 @@ void World::DestroyObjectNow(GameObject* go) {
     for (const auto& ref : hierarchy) {
         GameObject* o = ref.get();
         if (!o) continue;
-        for (const Ref<Component>& cref : ComponentsOf(o)) {
+        ComponentsOf(o, components);
+        for (const Ref<Component>& cref : components) {
             if (Component* c = cref.get()) DisableComponent(c, true);
         }
     }
     for (const auto& ref : hierarchy) {
         GameObject* o = ref.get();
         if (!o) continue;
-        for (const Ref<Component>& cref : ComponentsOf(o)) {
+        ComponentsOf(o, components);
+        for (const Ref<Component>& cref : components) {
             Component* c = cref.get();
             if (!c) continue;
             c->lifecycle.destroying = true;

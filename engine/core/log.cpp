@@ -39,4 +39,8 @@ void Log::SetInfoEnabled(bool enabled) {
     infoEnabled.store(enabled, std::memory_order_relaxed);
 }
 
+bool Log::InfoEnabled() {
+    return infoEnabled.load(std::memory_order_relaxed);
+}
+
 }  // namespace td

@@ -100,7 +100,15 @@ SequenceHandle World::StartSequence(Behaviour* owner, Sequence sequence) {
                    ": the object is not active");
         return {};
     }
-    auto entry = std::make_unique<SequenceEntry>();
+    // An entry of a finished sequence is used again when there is one.
+    std::unique_ptr<SequenceEntry> entry;
+    if (spareSequences_.empty()) {
+        entry = std::make_unique<SequenceEntry>();
+    } else {
+        entry = std::move(spareSequences_.back());
+        spareSequences_.pop_back();
+        *entry = SequenceEntry{};
+    }
     entry->id = nextHandle_++;
     entry->owner = owner;
     entry->root = std::move(sequence);
@@ -147,16 +155,27 @@ void World::ResumeSequences(FramePhase phase) {
 }
 
 void World::SweepSequences() {
-    if (!sequencesDirty_) return;
-    // Destroying a coroutine frame can run destructors that stop other sequences; collect first.
-    std::vector<std::unique_ptr<SequenceEntry>> finished;
-    auto keep = std::stable_partition(sequences_.begin(), sequences_.end(), [](const auto& e) {
-        return e->running || (!e->cancelled && e->owner);
-    });
-    std::move(keep, sequences_.end(), std::back_inserter(finished));
-    sequences_.erase(keep, sequences_.end());
+    if (!sequencesDirty_ || sweepingSequences_) return;  // a sweep from a frame's destructor waits
+    sweepingSequences_ = true;
     sequencesDirty_ = false;
-    finished.clear();
+    // Destroying a coroutine frame can run destructors that stop or start other sequences: the
+    // finished entries leave the list first (the rest keep their order), then their frames go
+    // and the entries wait to be used again. All in kept room.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        std::unique_ptr<SequenceEntry>& e = sequences_[i];
+        if (e->running || (!e->cancelled && e->owner)) {
+            if (kept != i) sequences_[kept] = std::move(e);
+            ++kept;
+        } else {
+            finishedSequences_.push_back(std::move(e));
+        }
+    }
+    sequences_.erase(sequences_.begin() + static_cast<std::ptrdiff_t>(kept), sequences_.end());
+    for (size_t i = 0; i < finishedSequences_.size(); ++i) finishedSequences_[i]->root = Sequence{};
+    for (std::unique_ptr<SequenceEntry>& e : finishedSequences_) spareSequences_.push_back(std::move(e));
+    finishedSequences_.clear();
+    sweepingSequences_ = false;
 }
 
 void World::StopSequence(Behaviour* owner, SequenceHandle handle) {

@@ -238,6 +238,9 @@ private:
     std::vector<Behaviour*> pendingStart_;
 
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+    // The sweep's room: entries on their way out, and entries of finished sequences to use again.
+    std::vector<std::unique_ptr<SequenceEntry>> finishedSequences_, spareSequences_;
+    bool sweepingSequences_ = false;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     uint64_t nextHandle_ = 1;
     bool sequencesDirty_ = false;

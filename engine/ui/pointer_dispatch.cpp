@@ -1,34 +1,49 @@
 // Pointer events: from this frame's latched pointer events to the handlers of the interface.
 #include <algorithm>
 
+#include "engine/core/scratch_lists.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace td {
 namespace {
 
-// The behaviours on `go` that take `type` through interface I, as Refs (a handler may destroy
-// another before its turn).
+// Whether `c` takes `type` through interface I now.
 template <class I>
-std::vector<Ref<Component>> HandlersOn(const GameObject* go, EventTriggerType type) {
-    std::vector<Ref<Component>> out;
-    if (!go || !go->activeInHierarchy()) return out;
-    for (const auto& c : go->components()) {
-        if (c->lifecycle.destroying) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || !b->enabled() || !dynamic_cast<I*>(c.get())) continue;
-        if (auto* filter = dynamic_cast<IEventHandlerFilter*>(c.get()); filter && !filter->HandlesEvent(type))
-            continue;
-        out.emplace_back(c.get());
-    }
-    return out;
+bool Handles(const Component* c, EventTriggerType type) {
+    if (c->lifecycle.destroying) return false;
+    auto* b = dynamic_cast<const Behaviour*>(c);
+    if (!b || !b->enabled() || !dynamic_cast<const I*>(c)) return false;
+    auto* filter = dynamic_cast<const IEventHandlerFilter*>(c);
+    return !filter || filter->HandlesEvent(type);
 }
 
-// Sends to the handlers on `go` only; true if there was one.
+template <class I>
+bool HasHandler(const GameObject* go, EventTriggerType type) {
+    if (!go || !go->activeInHierarchy()) return false;
+    for (const auto& c : go->components()) {
+        if (Handles<I>(c.get(), type)) return true;
+    }
+    return false;
+}
+
+// The handler lists of Send, one per nesting depth (a handler may send another event).
+ScratchLists<Ref<Component>>& HandlerLists() {
+    static ScratchLists<Ref<Component>> lists;
+    return lists;
+}
+
+// Sends to the handlers on `go` only; true if there was one. The handlers are taken as Refs
+// first (a handler may destroy another before its turn).
 template <class I>
 bool Send(GameObject* go, EventTriggerType type, void (I::*method)(PointerEventData&),
           PointerEventData& data) {
-    const auto handlers = HandlersOn<I>(go, type);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto lease = HandlerLists().Take();
+    std::vector<Ref<Component>>& handlers = lease.list();
+    for (const auto& c : go->components()) {
+        if (Handles<I>(c.get(), type)) handlers.emplace_back(c.get());
+    }
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         if (!c || c->lifecycle.destroying) continue;
@@ -43,7 +58,7 @@ bool Send(GameObject* go, EventTriggerType type, void (I::*method)(PointerEventD
 template <class I>
 GameObject* HandlerObject(GameObject* go, EventTriggerType type) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        if (!HandlersOn<I>(t->gameObject(), type).empty()) return t->gameObject();
+        if (HasHandler<I>(t->gameObject(), type)) return t->gameObject();
     }
     return nullptr;
 }
@@ -60,9 +75,9 @@ GameObject* SendUpward(GameObject* go, EventTriggerType type, void (I::*method)(
 GameObject* DragHandlerObject(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         GameObject* o = t->gameObject();
-        if (!HandlersOn<IDragHandler>(o, EventTriggerType::Drag).empty() ||
-            !HandlersOn<IBeginDragHandler>(o, EventTriggerType::BeginDrag).empty() ||
-            !HandlersOn<IEndDragHandler>(o, EventTriggerType::EndDrag).empty()) {
+        if (HasHandler<IDragHandler>(o, EventTriggerType::Drag) ||
+            HasHandler<IBeginDragHandler>(o, EventTriggerType::BeginDrag) ||
+            HasHandler<IEndDragHandler>(o, EventTriggerType::EndDrag)) {
             return o;
         }
     }
@@ -141,8 +156,12 @@ void UiSystem::EnterExit(PointerEventData& data, GameObject* newEnter) {
     if (old && old == newEnter) return;
     GameObject* common = CommonRoot(data.hovered, newEnter);
 
-    // Leave everything that is not also above the new object, deepest first.
-    const std::vector<Ref<GameObject>> previous = data.hovered;
+    // Leave everything that is not also above the new object, deepest first (from a copy: the
+    // handlers may change the hover).
+    static ScratchLists<Ref<GameObject>> copies;
+    auto lease = copies.Take();
+    std::vector<Ref<GameObject>>& previous = lease.list();
+    previous.assign(data.hovered.begin(), data.hovered.end());
     for (const Ref<GameObject>& ref : previous) {
         GameObject* o = ref.get();
         if (!o) continue;

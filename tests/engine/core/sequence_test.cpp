@@ -159,6 +159,49 @@ TEST(Sequences, DestroyingTheHostStopsThemAndASequenceCanStopItself) {
     EXPECT_EQ(world.LiveSequenceCount(), 0u);
 }
 
+// Finished sequences hand their entries and frames to the next ones: a handle of a finished
+// sequence stops nothing that came after it, and a frame freed at the sweep may start and stop
+// sequences from its destructor.
+TEST(Sequences, FinishedOnesMakeRoomForTheNextAndTheirFramesMayStartAndStopOthers) {
+    World world;
+    Host* host = MakeHost();
+    const SequenceHandle first = host->StartSequence(host->WaitThenMark(Wait::NextFrame()));
+    world.RunFrames(2);  // ended, swept
+    const SequenceHandle second = host->StartSequence(host->Forever());
+    EXPECT_NE(first, second);
+    host->StopSequence(first);
+    world.RunFrames(2);
+    EXPECT_EQ(host->steps.size(), 5u) << "the old handle stopped the sequence that came after it";
+    host->StopSequence(second);
+
+    struct OnFree {
+        Host* host;
+        Host* other;
+        ~OnFree() {
+            other->StopAllSequences();
+            host->StartSequence(host->WaitThenMark(Wait::NextFrame()));
+        }
+    };
+    struct Freeing : Behaviour {
+        Sequence Hold(Host* host, Host* other) {
+            OnFree onFree{host, other};  // goes when the stopped frame is freed
+            for (;;) co_await Wait::NextFrame();
+        }
+    };
+    Host* other = MakeHost();
+    other->StartSequence(other->Forever());
+    auto* freeing = GameObject::Create("freeing")->AddComponent<Freeing>();
+    freeing->StartSequence(freeing->Hold(host, other));
+    world.RunFrames(1);
+    const size_t before = host->steps.size(), otherBefore = other->steps.size();
+    freeing->StopAllSequences();  // between frames: swept at once, and the frame freed in the sweep
+    EXPECT_EQ(host->steps.size(), before + 1) << "the destructor's sequence did not start";
+    world.RunFrames(2);
+    EXPECT_EQ(host->steps.size(), before + 2);
+    EXPECT_EQ(other->steps.size(), otherBefore) << "the sequence stopped from the destructor ran on";
+    EXPECT_EQ(world.LiveSequenceCount(), 0u);
+}
+
 TEST(Sequences, EndOfFrameFixedStepAndPredicateWaits) {
     struct Phases : Behaviour {
         std::vector<std::string> log;
