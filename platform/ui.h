@@ -146,7 +146,10 @@ class UiAutomation {
 public:
     // An object by name, or by path "Parent/Child" (the last names of its hierarchy path; a
     // leading '/' anchors the path at a root), in the loaded scenes, inactive ones included. An
-    // active match wins over an inactive one; otherwise the first in hierarchy order.
+    // active match wins over an inactive one; otherwise the first in hierarchy order. Answered
+    // from an index of the objects by name that is renewed when the hierarchy changes shape (an
+    // object made, freed or moved, a scene loaded): an object renamed into the name asked for is
+    // found from the next such change on.
     static GameObject* Find(const std::string& nameOrPath);
     // The full hierarchy path "Root/.../Name" of an object.
     static std::string PathOf(const GameObject* object);

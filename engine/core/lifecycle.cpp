@@ -34,6 +34,7 @@ ScratchLists<Ref<Component>>& ComponentLists() {
 }  // namespace
 
 GameObject* World::NewObject(const std::string& name, Transform* parent, bool ui) {
+    HierarchyChanged();
     auto go = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = go.get();
     raw->name = name;
@@ -62,6 +63,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool ui
 }
 
 void World::SetRoot(GameObject* go, bool isRoot) {
+    HierarchyChanged();
     auto& roots = go->scene_->roots_;
     auto it = std::find(roots.begin(), roots.end(), go);
     if (isRoot && it == roots.end()) roots.push_back(go);
@@ -295,6 +297,7 @@ void World::DestroyObjectNow(GameObject* go) {
 
 // Frees an object and everything below it. Hooks have run already.
 void World::ReleaseObject(GameObject* go) {
+    HierarchyChanged();
     std::vector<Transform*> children = go->transform_->children_;
     for (Transform* child : children) {
         child->parent_ = nullptr;

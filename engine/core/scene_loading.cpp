@@ -76,6 +76,7 @@ void World::AdvanceSceneLoad() {
 }
 
 void World::CarryOutLoad(int buildIndex) {
+    HierarchyChanged();
     const SceneEntry& entry = sceneRegistry.at(buildIndex);
     Scene& old = *active_;
     for (auto& sys : systems_) sys->SceneUnloading(old);

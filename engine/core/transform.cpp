@@ -137,6 +137,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    if (World* world = World::CurrentOrNull()) world->HierarchyChanged();
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -161,6 +162,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     World& world = World::Current();
+    world.HierarchyChanged();
     const bool wasActive = go->activeInHierarchy();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();

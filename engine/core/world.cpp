@@ -23,6 +23,8 @@ int World::StopSignal() noexcept {
 }
 
 World::World(Options options) : options_(options), previous_(current) {
+    static uint64_t worldsMade = 0;
+    serial_ = ++worldsMade;
     current = this;
     active_ = std::make_unique<Scene>();
     active_->name = "Untitled";

@@ -145,6 +145,13 @@ public:
     Scene& CreationScene() { return buildTarget_ ? *buildTarget_ : *active_; }
     Scene& DontDestroyScene() { return dontDestroy_; }
     void ForEachLoadedRoot(const std::function<void(GameObject*)>& fn);
+    // Rises whenever the loaded hierarchies change shape: an object made or freed, a root added
+    // or removed, a parent or a sibling order changed, a scene loaded. Lookups over the whole
+    // hierarchy may keep their answers while it stands still (names are not watched). `serial()`
+    // tells this World from any other, also one made later at the same address.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+    uint64_t serial() const { return serial_; }
 
     // Scenes
     struct SceneEntry {
@@ -220,6 +227,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::vector<GameObject*>> rootCopies_;  // ForEachLoadedRoot's copies, one per depth
     size_t rootWalkDepth_ = 0;
+    uint64_t hierarchyVersion_ = 0;
+    uint64_t serial_ = 0;
     std::unique_ptr<Scene> active_;
     Scene dontDestroy_;
     Scene prefabStore_;

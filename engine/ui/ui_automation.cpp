@@ -1,5 +1,8 @@
 // Finding and tapping interface objects the way a player would.
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
@@ -42,27 +45,62 @@ Vector2 CentreOf(const RectTransform* rt) {
     return RectTransformUtility::WorldCornersToScreenRect(rt).center();
 }
 
+// Every object of the loaded scenes by the hash of its name, in hierarchy order, rebuilt by one
+// walk when the World's hierarchy has changed shape (or another World is current). Tests, scripts
+// and the bot ask for the same few names frame after frame; a walk over a level's thousands of
+// objects per question was most of a headless bot frame. An object renamed after the index was
+// built into a name asked for is found after the next change of shape.
+struct NameIndex {
+    struct Entry {
+        size_t hash = 0;
+        uint32_t order = 0;
+        GameObject* object = nullptr;
+        bool operator<(const Entry& o) const { return hash != o.hash ? hash < o.hash : order < o.order; }
+    };
+    uint64_t world = 0;
+    uint64_t version = 0;
+    bool built = false;
+    std::vector<Entry> entries;  // sorted by hash, then hierarchy order; the room is kept
+
+    void Add(GameObject* go) {
+        entries.push_back({std::hash<std::string>{}(go->name), static_cast<uint32_t>(entries.size()), go});
+        for (Transform* child : go->transform()->children()) Add(child->gameObject());
+    }
+    void Refresh(World& w) {
+        if (built && world == w.serial() && version == w.hierarchyVersion()) return;
+        entries.clear();
+        w.ForEachLoadedRoot([this](GameObject* root) { Add(root); });
+        std::sort(entries.begin(), entries.end());
+        world = w.serial();
+        version = w.hierarchyVersion();
+        built = true;
+    }
+};
+
+NameIndex& Index() {
+    static NameIndex index;
+    return index;
+}
+
 }  // namespace
 
 GameObject* UiAutomation::Find(const std::string& nameOrPath) {
     if (nameOrPath.empty()) return nullptr;
     const bool anchored = nameOrPath.front() == '/';
     const std::vector<std::string> parts = SplitPath(anchored ? nameOrPath.substr(1) : nameOrPath);
+    NameIndex& index = Index();
+    index.Refresh(World::Current());
+    const NameIndex::Entry key{std::hash<std::string>{}(parts.back()), 0, nullptr};
+    auto it = std::lower_bound(index.entries.begin(), index.entries.end(), key);
+    // An active match wins; otherwise the first in hierarchy order.
     GameObject* firstInactive = nullptr;
-    GameObject* found = nullptr;
-    std::function<void(GameObject*)> walk = [&](GameObject* go) {
-        if (found) return;
-        if (MatchesPath(go, parts, anchored)) {
-            if (go->activeInHierarchy()) {
-                found = go;
-                return;
-            }
-            if (!firstInactive) firstInactive = go;
-        }
-        for (Transform* child : go->transform()->children()) walk(child->gameObject());
-    };
-    World::Current().ForEachLoadedRoot(walk);
-    return found ? found : firstInactive;
+    for (; it != index.entries.end() && it->hash == key.hash; ++it) {
+        GameObject* go = it->object;
+        if (!MatchesPath(go, parts, anchored)) continue;
+        if (go->activeInHierarchy()) return go;
+        if (!firstInactive) firstInactive = go;
+    }
+    return firstInactive;
 }
 
 std::string UiAutomation::PathOf(const GameObject* object) {

@@ -118,5 +118,38 @@ TEST_F(AutomationTest, ActiveMatchWinsOverAnEarlierInactiveOne) {
     EXPECT_EQ(UiAutomation::PathOf(second), "Canvas/Play");
 }
 
+// Lookups are answered from an index of the loaded objects that each change of the hierarchy's
+// shape renews: every answer is the one a walk over the hierarchy would give at that moment.
+TEST_F(AutomationTest, FindFollowsEveryChangeOfTheHierarchy) {
+    GameObject* dialog = UiAutomation::Find("CompleteDialogue");
+    GameObject* first = Box("Play", 0, 0, 10, 10);
+    EXPECT_EQ(UiAutomation::Find("Play"), first);
+    EXPECT_EQ(UiAutomation::Find("CompleteDialogue/Play"), nullptr);
+
+    // A new object later in hierarchy order, then one moved ahead of it.
+    GameObject* second = Box("Play", 20, 0, 10, 10, dialog->transform());
+    EXPECT_EQ(UiAutomation::Find("Play"), second) << "the dialogue comes first in hierarchy order";
+    EXPECT_EQ(UiAutomation::Find("CompleteDialogue/Play"), second);
+    second->transform()->SetParent(first->transform(), false);
+    EXPECT_EQ(UiAutomation::Find("Play"), first);
+    EXPECT_EQ(UiAutomation::Find("Play/Play"), second);
+    // Activation is read at each lookup.
+    first->SetActive(false);
+    EXPECT_EQ(UiAutomation::Find("Play"), first) << "both inactive: the first in hierarchy order";
+    second->transform()->SetParent(dialog->transform(), false);
+    EXPECT_EQ(UiAutomation::Find("Play"), second) << "the active one";
+    // A renamed object no longer answers to its old name; a destroyed one is gone.
+    second->name = "Played";
+    EXPECT_EQ(UiAutomation::Find("Play"), first);
+    DestroyImmediate(first);
+    EXPECT_EQ(UiAutomation::Find("Play"), nullptr);
+    // Sibling order decides between two active matches under one parent.
+    GameObject* a = Box("Twin", 0, 0, 10, 10, dialog->transform());
+    GameObject* b = Box("Twin", 20, 0, 10, 10, dialog->transform());
+    EXPECT_EQ(UiAutomation::Find("Twin"), a);
+    b->transform()->SetAsFirstSibling();
+    EXPECT_EQ(UiAutomation::Find("Twin"), b);
+}
+
 }  // namespace
 }  // namespace td
