@@ -24,30 +24,9 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+#include "tests/support/log_capture.h"
 
 namespace td::test {
-
-// Keeps the log lines written while it lives.
-class ContentLog {
-public:
-    ContentLog() {
-        Log::SetSink([this](LogLevel level, std::string_view text) {
-            lines.emplace_back(text);
-            if (level == LogLevel::Error) errors.emplace_back(text);
-        });
-    }
-    ~ContentLog() { Log::SetSink(nullptr); }
-    ContentLog(const ContentLog&) = delete;
-    ContentLog& operator=(const ContentLog&) = delete;
-    bool HasError(std::string_view part) const {
-        for (const auto& line : errors) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-    std::vector<std::string> errors;
-};
 
 class ContentTest : public ::testing::Test {
 protected:

@@ -12,13 +12,12 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
 #include "backends/curl/curl_web_client.h"
 #include "engine/services/headless_services.h"
 #include "engine/services/web_remote_config.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "tests/content/content_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace td::test {
 namespace {
@@ -65,7 +64,7 @@ protected:
 
 TEST_F(RealFetchTest, TheFetchedSwitchesChooseTheHubTheBootSceneLoads) {
     ASSERT_TRUE(server.Started());
-    ContentLog log;
+    LogCapture log;
     SceneManager::LoadScene(0);
     world->RunFrames(1);
     ExampleRemoteConfigABtests* remote = ExampleRemoteConfigABtests::_instance;
@@ -86,28 +85,22 @@ TEST_F(RealFetchTest, TheFetchedSwitchesChooseTheHubTheBootSceneLoads) {
     EXPECT_TRUE(UiAutomation::Find("WinscreenBackground/Background2")->activeSelf());
     EXPECT_EQ(TextOf("CompleteDialogue/Title"), "AWESOME!");
     ASSERT_TRUE(RunUntil([&] { return ActiveScene() == 2 && State() == GameStates::Ready; }, 5));
-    EXPECT_FALSE(log.HasError("RemoteConfig"));
+    EXPECT_FALSE(log.ContainsError("RemoteConfig"));
 }
 
 class EventLogTest : public ContentTest {
 protected:
     void InstallServices() override {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         HeadlessServiceOptions options;
         options.dataDir = dataDir.string();
         Services::InstallHeadlessDefaults(options);
-    }
-    void TearDown() override {
-        ContentTest::TearDown();
-        std::filesystem::remove_all(dataDir);
     }
     static std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("tapdrive-content-events-" + std::to_string(::getpid()));
+    TempDir folder;
+    const std::filesystem::path& dataDir = folder.Path();
 };
 
 TEST_F(EventLogTest, AnalyticsAndAttributionAreWrittenAsJsonLinesInTheDataDirectory) {

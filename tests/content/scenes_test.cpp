@@ -25,7 +25,7 @@ using States = GameManager::GameStates;
 class ScenesTest : public ContentTest {};
 
 TEST_F(ScenesTest, BootLoadsTheHubWhichLoadsTheFirstLevel) {
-    ContentLog log;
+    LogCapture log;
     SceneManager::LoadScene(0);
     world->RunFrames(1);
     EXPECT_EQ(ActiveScene(), 0);
@@ -50,7 +50,7 @@ TEST_F(ScenesTest, BootLoadsTheHubWhichLoadsTheFirstLevel) {
     EXPECT_EQ(FindObjectsOfType<ExampleRemoteConfigABtests>(true).size(), 1u);
     EXPECT_EQ(FindObjectsOfType<S_Ads>(true).size(), 1u);
     // The shipped data loaded cleanly.
-    EXPECT_FALSE(log.HasError("Config/"));
+    EXPECT_FALSE(log.ContainsError("Config/"));
 }
 
 TEST_F(ScenesTest, EveryScreenIsSetAndEveryControlIsBound) {

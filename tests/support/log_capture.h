@@ -38,6 +38,13 @@ public:
     }
     bool Contains(std::string_view part) const { return Count(part) > 0; }
     bool ContainsError(std::string_view part) const { return Count(LogLevel::Error, part) > 0; }
+    // The texts of the error lines, in order.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> texts;
+        for (const Line& line : lines)
+            if (line.level == LogLevel::Error) texts.push_back(line.text);
+        return texts;
+    }
     // The text that follows `prefix` on the first line holding it; empty when no line does.
     std::string After(std::string_view prefix) const {
         for (const Line& line : lines) {

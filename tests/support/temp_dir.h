@@ -3,6 +3,7 @@
 // object goes.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -30,6 +31,13 @@ public:
     const std::filesystem::path& Path() const { return path; }
     std::string Str() const { return path.string(); }
     std::filesystem::path File(const std::string& name) const { return path / name; }
+    // Writes `content` to the file at `relative`, making the folders on the way.
+    std::filesystem::path Write(const std::string& relative, const std::string& content) const {
+        const auto file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+        return file;
+    }
     // Names of the entries in the folder, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;

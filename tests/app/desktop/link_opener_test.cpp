@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/desktop/link_opener.h"
+#include "tests/support/temp_dir.h"
 
 namespace td::test {
 namespace {
@@ -19,10 +20,6 @@ namespace fs = std::filesystem;
 class LinkOpenerTest : public ::testing::Test {
 protected:
     LinkOpenerTest() {
-        dir = fs::temp_directory_path() / ("td-links-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         // A stand-in opener that writes each argument it got on its own line.
         recorder = (dir / "record-open").string();
         std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
@@ -30,7 +27,6 @@ protected:
                                 << ".tmp\" \"" << (dir / "args").string() << "\"\n";
         ::chmod(recorder.c_str(), 0755);
     }
-    ~LinkOpenerTest() override { fs::remove_all(dir); }
 
     // The recorded arguments, once the opener has run.
     std::string Arguments() {
@@ -42,7 +38,8 @@ protected:
         return all.str();
     }
 
-    fs::path dir;
+    TempDir folder;
+    const fs::path& dir = folder.Path();
     std::string recorder;
 };
 

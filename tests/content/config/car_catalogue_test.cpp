@@ -23,10 +23,10 @@ protected:
 };
 
 TEST_F(CarCatalogueTest, TheShippedCatalogueHasOneRecordPerPlayerCar) {
-    ContentLog log;
+    LogCapture log;
     const auto catalogue = content::LoadCarCatalogue();
     const auto models = content::LoadCarModels();
-    ASSERT_TRUE(log.errors.empty()) << log.errors.front();
+    ASSERT_TRUE(log.Errors().empty()) << log.Errors().front();
     ASSERT_EQ(catalogue->size(), 12);
     ASSERT_EQ(catalogue->size(), static_cast<int32_t>(models.size())) << "a record per car model";
     for (const CarRecord& car : catalogue->cars) {
@@ -140,17 +140,17 @@ TEST_F(CarCatalogueTest, ABadEntryRefusesTheCatalogueNamingTheFileTheEntryAndThe
 }
 
 TEST_F(CarCatalogueTest, TheGarageStyleIsTheHubUnlessTheTuningNamesTheVehicleShop) {
-    ContentLog log;
+    LogCapture log;
     EXPECT_EQ(content::LoadTuning()->garageStyle, GarageStyle::Hub) << "the shipped choice";
     const Json shop = ParseJson(R"({"GarageStyle": "vehicle_shop"})");
     EXPECT_EQ(content::ReadTuning(&shop, "t.json").garageStyle, GarageStyle::VehicleShop);
     const Json empty = ParseJson("{}");
     EXPECT_EQ(content::ReadTuning(&empty, "t.json").garageStyle, GarageStyle::Hub);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
     const Json bad = ParseJson(R"({"GarageStyle": "both"})");
     EXPECT_EQ(content::ReadTuning(&bad, "t.json").garageStyle, GarageStyle::Hub);
     EXPECT_TRUE(
-        log.HasError("t.json: GarageStyle: \"both\" is not \"hub\" or \"vehicle_shop\"; using \"hub\""));
+        log.ContainsError("t.json: GarageStyle: \"both\" is not \"hub\" or \"vehicle_shop\"; using \"hub\""));
 }
 
 }  // namespace

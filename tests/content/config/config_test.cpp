@@ -28,12 +28,12 @@ protected:
 };
 
 TEST_F(ConfigTest, ShippedDocumentsLoadWithoutAnError) {
-    ContentLog log;
+    LogCapture log;
     const auto tuning = content::LoadTuning();
     const content::LevelConfig levels = content::LoadLevelConfig();
     const content::GameSettings settings = content::LoadGameSettings();
     const Json remote = content::LoadRemoteDefaults();
-    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
     // The level order: 22 levels in their plain order, none excluded (an exclusion with
     // "fix_level" off steps the player back onto the same level after every win).
@@ -84,11 +84,12 @@ TEST_F(ConfigTest, BadPlayOrdersAreRefusedWithTheFileAndTheEntryNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        ContentLog log;
+        LogCapture log;
         const Json doc = ParseJson(c.document);
         const content::LevelConfig config = content::ReadLevelConfig(&doc, "Config/levels.json");
-        EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error" : log.errors.front());
-        EXPECT_TRUE(log.HasError("playing the default level order 1.."));
+        EXPECT_TRUE(log.ContainsError(c.logged))
+            << (log.Errors().empty() ? "no error" : log.Errors().front());
+        EXPECT_TRUE(log.ContainsError("playing the default level order 1.."));
         EXPECT_FALSE(config.sequenceAccepted);
         EXPECT_EQ(config.maxLevels, c.maxLevels);
         EXPECT_EQ(config.levelSequence, PlainOrder(c.maxLevels));
@@ -96,10 +97,10 @@ TEST_F(ConfigTest, BadPlayOrdersAreRefusedWithTheFileAndTheEntryNamed) {
 }
 
 TEST_F(ConfigTest, AGoodPlayOrderIsTakenAsWritten) {
-    ContentLog log;
+    LogCapture log;
     const Json doc = ParseJson(R"({"maxLevels": 4, "levelSequence": [2, 1, 4, 3], "excludeLevels": [3]})");
     const content::LevelConfig config = content::ReadLevelConfig(&doc, "levels.json");
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(config.levelSequence, (std::vector<int32_t>{2, 1, 4, 3}));
     EXPECT_EQ(config.excludeLevels, (std::vector<int32_t>{3}));
 }
@@ -119,10 +120,11 @@ TEST_F(ConfigTest, BadLevelCountsAndExclusionsFallBackToSafeValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        ContentLog log;
+        LogCapture log;
         const Json doc = ParseJson(c.document);
         const content::LevelConfig config = content::ReadLevelConfig(&doc, "levels.json");
-        EXPECT_TRUE(log.HasError(c.logged)) << (log.errors.empty() ? "no error" : log.errors.front());
+        EXPECT_TRUE(log.ContainsError(c.logged))
+            << (log.Errors().empty() ? "no error" : log.Errors().front());
         EXPECT_EQ(config.maxLevels, c.maxLevels);
         EXPECT_EQ(config.levelSequence, PlainOrder(c.maxLevels));
         EXPECT_TRUE(config.excludeLevels.empty());
@@ -130,17 +132,18 @@ TEST_F(ConfigTest, BadLevelCountsAndExclusionsFallBackToSafeValues) {
 }
 
 TEST_F(ConfigTest, BadTuningValuesKeepTheNewAssetValues) {
-    ContentLog log;
+    LogCapture log;
     const Json doc = ParseJson(R"({"Enable_HardLevels": "yes", "HardLevelsInterval": 0, "SpeedMultiplier": -2,
                                "LevelTurboMultiplier": 2, "AccelerationMultiplier": "fast", "LevelCompleteGrading": true,
                                "Enable_Turbo": true})");
     const SOBrunexExtraSettings t = content::ReadTuning(&doc, "tuning.json");
-    EXPECT_TRUE(log.HasError("tuning.json: Enable_HardLevels: \"yes\" is not true or false; using false"));
-    EXPECT_TRUE(log.HasError("tuning.json: HardLevelsInterval: 0 is outside 1..1000; using 5"));
-    EXPECT_TRUE(log.HasError("tuning.json: SpeedMultiplier: -2 is outside"));
-    EXPECT_TRUE(log.HasError("tuning.json: AccelerationMultiplier: \"fast\" is not a number"));
-    EXPECT_TRUE(log.HasError("tuning.json: Enable_Turbo: is not a setting of this file"));
-    EXPECT_EQ(log.errors.size(), 5u);
+    EXPECT_TRUE(
+        log.ContainsError("tuning.json: Enable_HardLevels: \"yes\" is not true or false; using false"));
+    EXPECT_TRUE(log.ContainsError("tuning.json: HardLevelsInterval: 0 is outside 1..1000; using 5"));
+    EXPECT_TRUE(log.ContainsError("tuning.json: SpeedMultiplier: -2 is outside"));
+    EXPECT_TRUE(log.ContainsError("tuning.json: AccelerationMultiplier: \"fast\" is not a number"));
+    EXPECT_TRUE(log.ContainsError("tuning.json: Enable_Turbo: is not a setting of this file"));
+    EXPECT_EQ(log.Errors().size(), 5u);
     const SOBrunexExtraSettings fresh;
     EXPECT_EQ(t.Enable_HardLevels, fresh.Enable_HardLevels);
     EXPECT_EQ(t.HardLevelsInterval, 5);
@@ -151,16 +154,17 @@ TEST_F(ConfigTest, BadTuningValuesKeepTheNewAssetValues) {
 }
 
 TEST_F(ConfigTest, RemoteDefaultsMayRestateADefaultButNeitherAddAKeyNorChangeItsKind) {
-    ContentLog log;
+    LogCapture log;
     const Json doc = ParseJson(R"({"use_force_internet": false, "user_cohort": 7, "fix_level": "on",
                                "index_background_loading": 2, "index_background_winscreen": 1.5,
                                "use_turbo": true, "test_build": true})");
     const Json table = content::ReadRemoteDefaults(&doc, "remote_defaults.json");
-    EXPECT_TRUE(log.HasError("remote_defaults.json: user_cohort: 7 is not a text; using \"non_configured\""));
-    EXPECT_TRUE(log.HasError("remote_defaults.json: fix_level: \"on\" is not true or false"));
-    EXPECT_TRUE(log.HasError("index_background_winscreen: 1.5 is not a whole number"));
-    EXPECT_TRUE(log.HasError("remote_defaults.json: use_turbo: is not a remote key; ignored"));
-    EXPECT_TRUE(log.HasError("remote_defaults.json: test_build: is read without a registered default"));
+    EXPECT_TRUE(
+        log.ContainsError("remote_defaults.json: user_cohort: 7 is not a text; using \"non_configured\""));
+    EXPECT_TRUE(log.ContainsError("remote_defaults.json: fix_level: \"on\" is not true or false"));
+    EXPECT_TRUE(log.ContainsError("index_background_winscreen: 1.5 is not a whole number"));
+    EXPECT_TRUE(log.ContainsError("remote_defaults.json: use_turbo: is not a remote key; ignored"));
+    EXPECT_TRUE(log.ContainsError("remote_defaults.json: test_build: is read without a registered default"));
     EXPECT_FALSE(table.GetBool("use_force_internet"));  // restated: taken
     EXPECT_EQ(table.GetInt("index_background_loading"), 2);
     EXPECT_EQ(table.GetString("user_cohort"), "non_configured");
@@ -193,29 +197,29 @@ TEST_F(ConfigTest, SettingsRefuseAddressesAndIdentifiersThatCannotWork) {
     const content::GameSettings fresh;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        ContentLog log;
+        LogCapture log;
         const Json doc = ParseJson(c.document);
         const content::GameSettings s = content::ReadGameSettings(&doc, "settings.json");
-        EXPECT_TRUE(log.HasError(std::string("settings.json: ") + c.logged))
-            << (log.errors.empty() ? "no error" : log.errors.front());
+        EXPECT_TRUE(log.ContainsError(std::string("settings.json: ") + c.logged))
+            << (log.Errors().empty() ? "no error" : log.Errors().front());
         EXPECT_EQ(s.storePageAddress, fresh.storePageAddress);
         EXPECT_EQ(s.applicationIdentifier, fresh.applicationIdentifier);
         EXPECT_EQ(s.connectivityProbeAddress, fresh.connectivityProbeAddress);
     }
-    ContentLog log;
+    LogCapture log;
     const Json good = ParseJson(
         R"({"applicationIdentifier": "com.example.my_game2", "storePageAddress": "https://s.example/a?id="})");
     const content::GameSettings s = content::ReadGameSettings(&good, "settings.json");
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(s.applicationIdentifier, "com.example.my_game2");
     EXPECT_EQ(s.storePageAddress, "https://s.example/a?id=");
 }
 
 TEST_F(ConfigTest, AMissingDocumentGivesEveryDefault) {
-    ContentLog log;
+    LogCapture log;
     const content::LevelConfig levels = content::ReadLevelConfig(nullptr, "levels.json");
     const SOBrunexExtraSettings tuning = content::ReadTuning(nullptr, "tuning.json");
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(levels.levelSequence, PlainOrder(22));
     EXPECT_FALSE(tuning.Enable_HardLevels);
     EXPECT_EQ(content::ReadRemoteDefaults(nullptr, {}), content::BuiltInRemoteDefaults());

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +16,8 @@
 #include "game/flow/end_level_location.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace td::content {
 namespace {
@@ -244,26 +244,15 @@ namespace {
 class LevelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("tapdrive-levels-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "Resources");
-        std::filesystem::create_directories(root / "levels");
-        Resources::SetRoot((root / "Resources").string());
-        Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors.emplace_back(text);
-        });
+        std::filesystem::create_directories(root.Path() / "Resources");
+        std::filesystem::create_directories(root.Path() / "levels");
+        Resources::SetRoot((root.Path() / "Resources").string());
     }
-    void TearDown() override {
-        Log::SetSink(nullptr);
-        Resources::ResetRoot();
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root / "levels" / name) << text;
-    }
+    void TearDown() override { Resources::ResetRoot(); }
+    void Write(const std::string& name, const std::string& text) { root.Write("levels/" + name, text); }
 
-    std::filesystem::path root;
-    std::vector<std::string> errors;
+    test::TempDir root;
+    test::LogCapture log;
 };
 
 TEST_F(LevelFolder, ARefusedLevelIsLoggedAndTheOthersStillLoad) {
@@ -280,6 +269,7 @@ TEST_F(LevelFolder, ARefusedLevelIsLoggedAndTheOthersStillLoad) {
     EXPECT_EQ(levels[1]->id, 2);
     EXPECT_FALSE(levels[2]);
     EXPECT_FALSE(levels[3]);
+    const std::vector<std::string> errors = log.Errors();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("levels/level01.json: missing 'road'"));
     EXPECT_THAT(errors[1], ::testing::HasSubstr("levels/level03.json: id: 4 does not match the file"));

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "tests/support/log_capture.h"
 
 namespace td {
 namespace {
@@ -24,19 +25,6 @@ public:
         for (const auto& c : calls) n += c == name;
         return n;
     }
-};
-
-// Collects error lines while alive.
-struct ErrorLog {
-    std::vector<std::string> lines;
-    ErrorLog() {
-        Log::SetSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLog() { Log::SetSink(nullptr); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
 };
 
 class AnimatorTest : public ::testing::Test {
@@ -164,7 +152,7 @@ TEST_F(AnimatorTest, AnEventMayDestroyTheObjectAtOnce) {
 }
 
 TEST_F(AnimatorTest, AnEventWithoutReceiverIsLoggedOnce) {
-    ErrorLog log;
+    test::LogCapture log;
     {
         BuildScope scope;
         GameObject* go = GameObject::Create("lonely");
@@ -173,7 +161,7 @@ TEST_F(AnimatorTest, AnEventWithoutReceiverIsLoggedOnce) {
     }
     world.RunFrames(200);
     int missing = 0;
-    for (const auto& l : log.lines) missing += l.find("'Tick'") != std::string::npos;
+    for (const auto& l : log.Errors()) missing += l.find("'Tick'") != std::string::npos;
     EXPECT_EQ(missing, 1);
 }
 
@@ -270,13 +258,13 @@ TEST_F(AnimatorTest, BoolFloatAndIntegerConditions) {
 
 TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
     Build();
-    ErrorLog log;
+    test::LogCapture log;
     animator->Play("Nowhere");
     animator->SetTrigger("nothing");
     animator->SetFloat("pop", 1.f);  // a trigger, not a float
     world.RunFrames(1);
     EXPECT_TRUE(animator->IsInState("Idle"));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(AnimatorTest, ExitTimeTransitionAndTheStateSpeed) {
@@ -349,11 +337,11 @@ TEST(AnimationComponent, ClosingClipHidesItsPanelThroughItsEndEvent) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(anim->isPlaying());
 
-    ErrorLog log;
+    test::LogCapture log;
     EXPECT_FALSE(anim->Play("Bubble_Close")) << "an inactive object plays nothing";
     panel->SetActive(true);
     EXPECT_FALSE(anim->Play("Bubble_Pop"));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST(AnimationComponent, TracksReachChildrenByPathAndSwitchThemOnAndOff) {

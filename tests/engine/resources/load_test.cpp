@@ -23,7 +23,7 @@ TEST_F(ResourceTest, PngBecomesRgbaTextureWithPixelsFromTheTopRow) {
     ASSERT_NE(gray, nullptr);
     EXPECT_EQ(gray->GetPixel(1, 0), Color::FromBytes(64, 64, 64, 255));
     EXPECT_EQ(gray->GetPixel(0, 1), Color::FromBytes(128, 128, 128, 255));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(ResourceTest, SpriteCoversTheWholeImage) {
@@ -77,7 +77,7 @@ TEST_F(ResourceTest, MaterialFromJsonCarriesEveryField) {
     EXPECT_EQ(m->mainTextureScale(), (Vector2{2, 3}));
     // The texture is a resource too, and the same cached one.
     EXPECT_EQ(m->mainTexture(), Resources::Load<Texture2D>("Textures/checker"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
 
     // A renderer's own copy of a loaded material leaves the asset alone.
     GameObject* go = GameObject::Create("car");
@@ -164,15 +164,15 @@ TEST_F(ResourceTest, FailuresReturnNullAndNameThePath) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        errors.clear();
+        log.lines.clear();
         EXPECT_TRUE(c.load());
         EXPECT_EQ(Errors({c.path, c.reason}), 1);
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(log.Errors().size(), 1u);
     }
     // A failure is not cached as an absence: the next load tries again (and logs again).
-    errors.clear();
+    log.lines.clear();
     EXPECT_EQ(Resources::Load<Texture2D>("Textures/none"), nullptr);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

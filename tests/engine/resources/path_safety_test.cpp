@@ -17,17 +17,17 @@ struct ScratchLayout {
         scratch.Write("secret.json", "{\"secret\": true}");
         scratch.Write("outside/secret.txt", "SECRET");
         scratch.Write("outside/secret.png", "not even read");
-        fs::create_directory_symlink(scratch.path / "outside", scratch.path / "root" / "escape");
-        fs::create_symlink(scratch.path / "secret.txt", scratch.path / "root" / "leak.txt");
-        fs::create_directory_symlink(scratch.path / "root" / "sub", scratch.path / "root" / "alias");
-        fs::create_directory_symlink(scratch.path / "root", scratch.path / "rootlink");
+        fs::create_directory_symlink(scratch.Path() / "outside", scratch.Path() / "root" / "escape");
+        fs::create_symlink(scratch.Path() / "secret.txt", scratch.Path() / "root" / "leak.txt");
+        fs::create_directory_symlink(scratch.Path() / "root" / "sub", scratch.Path() / "root" / "alias");
+        fs::create_directory_symlink(scratch.Path() / "root", scratch.Path() / "rootlink");
     }
-    test::ScratchDir scratch;
+    test::TempDir scratch;
 };
 
 class PathSafety : protected ScratchLayout, public test::ResourceTest {
 protected:
-    PathSafety() : ScratchLayout(), ResourceTest((scratch.path / "root").string()) {}
+    PathSafety() : ScratchLayout(), ResourceTest((scratch.Path() / "root").string()) {}
 };
 
 struct Escape {
@@ -36,7 +36,7 @@ struct Escape {
 };
 
 TEST_F(PathSafety, EscapesAreRefusedAndNothingIsRead) {
-    const std::string secretAbsolute = (scratch.path / "secret").string();
+    const std::string secretAbsolute = (scratch.Path() / "secret").string();
     const Escape escapes[] = {
         {"parent", "../secret"},
         {"down then up", "a/../../secret"},
@@ -57,13 +57,13 @@ TEST_F(PathSafety, EscapesAreRefusedAndNothingIsRead) {
     };
     for (const Escape& e : escapes) {
         SCOPED_TRACE(e.name);
-        errors.clear();
+        log.lines.clear();
         EXPECT_EQ(Resources::Load<TextAsset>(e.path), nullptr);
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(log.Errors().size(), 1u);
         EXPECT_EQ(Errors({"refused"}), 1);
     }
     // Every kind of asset goes through the same gate.
-    errors.clear();
+    log.lines.clear();
     EXPECT_EQ(Resources::Load<Texture2D>("escape/secret"), nullptr);
     EXPECT_EQ(Resources::Load<Sprite>("../outside/secret"), nullptr);
     EXPECT_EQ(Resources::Load<Json>("../secret"), nullptr);
@@ -71,7 +71,7 @@ TEST_F(PathSafety, EscapesAreRefusedAndNothingIsRead) {
     EXPECT_EQ(Resources::Load<PostProcessProfile>("/etc/passwd"), nullptr);
     EXPECT_EQ(Resources::Load<GameObject>("../secret"), nullptr);
     EXPECT_EQ(Errors({"refused"}), 6);
-    EXPECT_EQ(errors.size(), 6u);
+    EXPECT_EQ(log.Errors().size(), 6u);
 }
 
 TEST_F(PathSafety, NulBytesAreShownEscapedInTheLog) {
@@ -89,11 +89,11 @@ TEST_F(PathSafety, PathsInsideLoadIncludingLinksThatStayInside) {
     auto doc = Resources::Load<Json>("sub/level");
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->GetBool("ok"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(PathSafety, RootReachedThroughALinkStillGuards) {
-    Resources::SetRoot((scratch.path / "rootlink").string());
+    Resources::SetRoot((scratch.Path() / "rootlink").string());
     auto inside = Resources::Load<TextAsset>("inside");
     ASSERT_NE(inside, nullptr);
     EXPECT_EQ(inside->text, "in");

@@ -86,7 +86,7 @@ TEST_F(PrefabTest, WithoutDataFileTheBuilderGetsNull) {
     });
     ASSERT_NE(Resources::Load<GameObject>("Prefabs/Plain"), nullptr);
     EXPECT_TRUE(sawNull);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(PrefabTest, FailuresAreLoggedAndReturnNull) {

@@ -201,14 +201,14 @@ TEST_F(CoinTest, ACoinWithinFiveUnitsChasesTheCar) {
 }
 
 TEST_F(CoinTest, WithoutACameraTheManagerLogsAndSwitchesOff) {
-    ErrorLog errors;
+    LogCapture errors;
     ResourcesManager* lonely = nullptr;
     {
         BuildScope scope;
         lonely = GameObject::Create("Resources")->AddComponent<ResourcesManager>();
     }
     Frames(1);
-    EXPECT_TRUE(errors.Has("No Camera Found!"));
+    EXPECT_TRUE(errors.ContainsError("No Camera Found!"));
     EXPECT_FALSE(lonely->enabled());
 }
 

@@ -32,28 +32,9 @@
 #include "platform/services.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "tests/support/log_capture.h"
 
 namespace td::test {
-
-// Captures the error lines written while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { Log::SetSink(nullptr); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    bool Has(std::string_view part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 struct TestCar {
     GameObject* holder = nullptr;  // the parent of its own

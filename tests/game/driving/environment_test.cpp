@@ -163,17 +163,17 @@ TEST_F(EnvironmentTest, TheControllerCreatesEnvNoModuloTheCount) {
 
 TEST_F(EnvironmentTest, ANonPositiveCountOrNegativeNumberCreatesNothing) {
     RegisterEnvironments();
-    ErrorLog errors;
+    LogCapture errors;
     std::optional<BuildScope> building(std::in_place);
     auto* controller = GameObject::Create("Environments")->AddComponent<EnvironmentController>();
     building.reset();  // the objects wake
     controller->TotalEnvironments = 0;
     controller->ActivateEnvironment();
-    EXPECT_TRUE(errors.Has("TotalEnvironments must be positive"));
+    EXPECT_TRUE(errors.ContainsError("TotalEnvironments must be positive"));
     controller->TotalEnvironments = 5;
     Keys::EnvNo.Set(-3);
     controller->ActivateEnvironment();
-    EXPECT_TRUE(errors.Has("names no environment"));
+    EXPECT_TRUE(errors.ContainsError("names no environment"));
     EXPECT_EQ(controller->currentEnvironmentObj.get(), nullptr);
     for (int t = 0; t < 7; ++t) EXPECT_EQ(builds[t], 0);
 }

@@ -264,11 +264,11 @@ TEST_F(GamePlayTest, AnActivatedCarThatNamesNoCarIsLoggedAndCarZeroPlays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
-        ErrorLog errors;
+        LogCapture errors;
         c.store();
         Build();
         Frames(2);
-        EXPECT_TRUE(errors.Has(c.logged));
+        EXPECT_TRUE(errors.ContainsError(c.logged));
         EXPECT_EQ(play->activeCar.get(), car.vehicle);
         EXPECT_TRUE(car.root->activeSelf()) << "car 0 stands on the start mark";
         play->OnSteeringButtonClick();

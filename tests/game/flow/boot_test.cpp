@@ -135,7 +135,7 @@ TEST_F(BootTest, SceneLoaaderDelayCountsScaledTime) {
 }
 
 TEST_F(BootTest, SceneLoaaderWithoutGameManagerLogsAndGoesOn) {
-    FlowLog log;
+    LogCapture log;
     SceneLoaader::checkBefore = true;
     SceneLoaader::delaySceneLoader = 0.4f;
     {
@@ -143,7 +143,7 @@ TEST_F(BootTest, SceneLoaaderWithoutGameManagerLogsAndGoesOn) {
         GameObject::Create("SceneLoaader")->AddComponent<SceneLoaader>();
     }
     RunSeconds(0.5);
-    EXPECT_TRUE(log.Has("SceneLoaader: no game manager"));
+    EXPECT_TRUE(log.ContainsError("SceneLoaader: no game manager"));
 }
 
 // ---- Loading artwork ----
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BootTest, LoadingArtworkWithoutRemoteHolderOrParentsChangesNothing) {
-    FlowLog log;
+    LogCapture log;
     {
         BuildScope scope;
         GameObject::CreateUI("Loading")->AddComponent<LoadingBackGround>();  // no remote holder
@@ -213,7 +213,7 @@ TEST_F(BootTest, LoadingArtworkWithoutRemoteHolderOrParentsChangesNothing) {
         BuildScope scope;
         GameObject::CreateUI("Loading")->AddComponent<LoadingBackGround>();  // no parents set
     }
-    EXPECT_TRUE(log.Has("names no background variant"));
+    EXPECT_TRUE(log.ContainsError("names no background variant"));
 }
 
 // ---- Key catalogue ----

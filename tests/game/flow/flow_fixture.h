@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "tests/support/log_capture.h"
 
 namespace td::test {
 
@@ -33,26 +34,6 @@ class EnableCounter : public Behaviour {
 public:
     int enables = 0;
     void OnEnable() override { ++enables; }
-};
-
-// Captures the log lines written while it lives.
-class FlowLog {
-public:
-    FlowLog() {
-        Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors.emplace_back(text);
-        });
-    }
-    ~FlowLog() { Log::SetSink(nullptr); }
-    FlowLog(const FlowLog&) = delete;
-    FlowLog& operator=(const FlowLog&) = delete;
-    bool Has(std::string_view part) const {
-        for (const auto& line : errors) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> errors;
 };
 
 // The objects of the persistent root the tests look at.

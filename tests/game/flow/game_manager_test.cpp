@@ -401,12 +401,12 @@ INSTANTIATE_TEST_SUITE_P(Bounds, MiniGameShadow,
                                            ShadowCase{3, 150.f}, ShadowCase{1000, 150.f}));
 
 TEST_F(GameManagerTest, MiniGameShadowWithoutPresetsChangesNothing) {
-    FlowLog log;
+    LogCapture log;
     m = BuildRoot(false);
     QualitySettings::SetShadowDistance(42.f);
     m.gm->SetMiniGameShadow(0);
     EXPECT_FLOAT_EQ(QualitySettings::shadowDistance(), 42.f);
-    EXPECT_TRUE(log.Has("GameManager: SetMiniGameShadow"));
+    EXPECT_TRUE(log.ContainsError("GameManager: SetMiniGameShadow"));
 }
 
 }  // namespace

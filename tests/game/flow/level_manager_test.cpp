@@ -131,13 +131,13 @@ TEST_F(LevelManagerTest, NormalisationReplacesEntriesAboveMaxLevelsByTheirRemain
 }
 
 TEST_F(LevelManagerTest, EntryThatNamesNoLevelIsLoggedAndPlaysThePlainOrder) {
-    FlowLog log;
+    LogCapture log;
     LevelManager* lm = BuildLevelManager();
     lm->levelSequence[3] = 44;  // a multiple of 22 above it: becomes 0
     lm->levelSequence[5] = -2;
     lm->GetLevelSequence();
-    EXPECT_TRUE(log.Has("levelSequence entry 3 is 0"));
-    EXPECT_TRUE(log.Has("levelSequence entry 5 is -2"));
+    EXPECT_TRUE(log.ContainsError("levelSequence entry 3 is 0"));
+    EXPECT_TRUE(log.ContainsError("levelSequence entry 5 is -2"));
     EXPECT_EQ(lm->levelSequence[3], 4);
     EXPECT_EQ(lm->levelSequence[5], 6);
     Keys::ListLevelNo.Set(3);
@@ -146,39 +146,39 @@ TEST_F(LevelManagerTest, EntryThatNamesNoLevelIsLoggedAndPlaysThePlainOrder) {
 }
 
 TEST_F(LevelManagerTest, ShortSequenceIsLoggedAndFilledWithThePlainOrder) {
-    FlowLog log;
+    LogCapture log;
     LevelManager* lm = BuildLevelManager();
     lm->levelSequence = {5, 4};
     lm->maxLevels = 4;
     lm->GetLevelSequence();
-    EXPECT_TRUE(log.Has("levelSequence holds 2 entries for 4 positions"));
+    EXPECT_TRUE(log.ContainsError("levelSequence holds 2 entries for 4 positions"));
     EXPECT_EQ(lm->levelSequence, (std::vector<int32_t>{1, 4, 3, 4}));
 }
 
 TEST_F(LevelManagerTest, ChoosingBeforeNormalisationNeverIndexesOutOfRange) {
-    FlowLog log;
+    LogCapture log;
     LevelManager* lm = BuildLevelManager();
     lm->levelSequence = {3};
     Keys::ListLevelNo.Set(7);
     lm->GetSceneToLoad();
     EXPECT_EQ(lm->currentLevelId, 8);
-    EXPECT_TRUE(log.Has("levelSequence has no position 7"));
+    EXPECT_TRUE(log.ContainsError("levelSequence has no position 7"));
 }
 
 TEST_F(LevelManagerTest, NegativeCounterCountsFromTheEndOfThePlayOrder) {
-    FlowLog log;
+    LogCapture log;
     LevelManager* lm = BuildLevelManager();
     Keys::ListLevelNo.Set(-3);
     lm->GetSceneToLoad();
     EXPECT_EQ(lm->level, -3);  // the truncated remainder keeps the sign
     EXPECT_EQ(lm->currentLevelId, 20);
-    EXPECT_TRUE(log.Has("sequence position -3 is negative"));
+    EXPECT_TRUE(log.ContainsError("sequence position -3 is negative"));
 }
 
 class NonPositiveMaxLevels : public LevelManagerTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(NonPositiveMaxLevels, IsLoggedAndPlaysLevelOne) {
-    FlowLog log;
+    LogCapture log;
     BuildRemote()->FixLevel = true;
     LevelManager* lm = BuildLevelManager({1});
     lm->maxLevels = GetParam();
@@ -187,7 +187,7 @@ TEST_P(NonPositiveMaxLevels, IsLoggedAndPlaysLevelOne) {
     EXPECT_EQ(lm->GetSceneToLoad(), 2);
     EXPECT_EQ(lm->currentLevelId, 1);
     EXPECT_EQ(Keys::ListLevelNo.Get(), 5);
-    EXPECT_TRUE(log.Has("LevelManager: maxLevels is"));
+    EXPECT_TRUE(log.ContainsError("LevelManager: maxLevels is"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zero, NonPositiveMaxLevels, ::testing::Values(0, -4));

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(OverlayTest, OfflineAtStartThePanelOpensAfterTwoProbesAndClosesWhenALaterOneGetsThrough) {
     headless.web->SetOnline(false);
-    ContentLog log;
+    LogCapture log;
     BootToInit();
     const double initAt = Now();
     ASSERT_TRUE(RunUntil([&] { return InternetPanelUp(); }, 10));
@@ -69,7 +69,7 @@ TEST_F(OverlayTest, OfflineAtStartThePanelOpensAfterTwoProbesAndClosesWhenALater
     Tap("btn_RetryInternet");
     ASSERT_TRUE(RunUntil([&] { return !Shown("ForceInternetPanel"); }, 2));
     EXPECT_EQ(ProbeRequests(), 3);
-    EXPECT_FALSE(log.HasError("VT_"));
+    EXPECT_FALSE(log.ContainsError("VT_"));
 }
 
 TEST_F(OverlayTest, ACompletedLevelProbesAgainAndOpensThePanelWhenTheConnectionWentAway) {
@@ -79,11 +79,12 @@ TEST_F(OverlayTest, ACompletedLevelProbesAgainAndOpensThePanelWhenTheConnectionW
     EXPECT_FALSE(InternetPanelUp());
 
     headless.web->SetOnline(false);
-    ContentLog log;
+    LogCapture log;
     PlayLevel(true);
     ASSERT_TRUE(RunUntil([&] { return InternetPanelUp(); }, 10));
     EXPECT_EQ(ProbeRequests(), 3);
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "EOL"), log.lines.end());
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [](const LogCapture::Line& line) { return line.text == "EOL"; }));
 
     // Online again: the next completed level closes it.
     headless.web->SetOnline(true);
@@ -151,12 +152,12 @@ TEST_P(ForcedUpdateTest, TheUpdatePanelOpensOnlyForANewerWellFormedVersion) {
     const VersionCase c = GetParam();
     headless.remoteConfig->SetServerValue("use_force_update", Json(true));
     headless.remoteConfig->SetServerValue("app_version", Json(c.required));
-    ContentLog log;
+    LogCapture log;
     BootToInit();
     world->RunFrames(30);
     EXPECT_EQ(UpdatePanelUp(), c.panel) << c.required;
     EXPECT_EQ(Overlay()->_mainCanvas->enabled(), c.panel);
-    EXPECT_EQ(log.HasError("VT_Version"), c.malformed) << c.required;
+    EXPECT_EQ(log.ContainsError("VT_Version"), c.malformed) << c.required;
     if (c.panel) {
         Tap("btn_Update");
         ASSERT_EQ(headless.links->Opened().size(), 1u);
@@ -189,19 +190,19 @@ class QaDeviceTest : public OverlayTest, public ::testing::WithParamInterface<Qa
 TEST_P(QaDeviceTest, OnlyAListedDeviceGetsTheTokenOnItsClipboard) {
     const QaCase c = GetParam();
     headless.remoteConfig->SetServerValue("qa_ids", Json(c.qaIds));
-    ContentLog log;
+    LogCapture log;
     BootToInit();
     ASSERT_TRUE(VT_QATracker::instance);
     EXPECT_EQ(VT_QATracker::instance->is_QA, c.isQa) << c.qaIds;
-    EXPECT_EQ(log.HasError("VT_CheckQAIDS : failed to parse JSON"), c.parseError);
+    EXPECT_EQ(log.ContainsError("VT_CheckQAIDS : failed to parse JSON"), c.parseError);
     // Push messaging starts for everyone: the token is published as the user property.
     ASSERT_TRUE(RunUntil([&] { return headless.analytics->UserProperty("installation_id").has_value(); }, 2));
     const std::string token = headless.push->CurrentToken();
     EXPECT_EQ(*headless.analytics->UserProperty("installation_id"), token);
     EXPECT_EQ(headless.clipboard->History(),
               c.isQa ? std::vector<std::string>{token} : std::vector<std::string>{});
-    for (const std::string& line : log.lines)
-        EXPECT_EQ(line.find(token), std::string::npos) << "token logged: " << line;
+    for (const LogCapture::Line& line : log.lines)
+        EXPECT_EQ(line.text.find(token), std::string::npos) << "token logged: " << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

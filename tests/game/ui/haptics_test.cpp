@@ -58,10 +58,10 @@ TEST_F(HapticsTest, TheSettingIsTheManagersCopyNotTheStore) {
 }
 
 TEST_F(HapticsTest, AnUnknownStrengthDoesNotVibrate) {
-    ErrorLog errors;
+    LogCapture errors;
     ZK_HapticFeedBack::Generate(static_cast<HapticTypes>(3));
     EXPECT_TRUE(vibrations().empty());
-    EXPECT_TRUE(errors.Contains("ZK_HapticFeedBack"));
+    EXPECT_TRUE(errors.ContainsError("ZK_HapticFeedBack"));
 }
 
 TEST_F(HapticsTest, ADeviceWithoutAVibratorDoesNothing) {

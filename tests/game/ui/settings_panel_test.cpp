@@ -273,14 +273,14 @@ TEST_F(SettingCheckerTest, ASourceOfANewSceneFollowsTheSettingAfterTheNextCheck)
 TEST_F(SettingCheckerTest, AStrayStoredValueIsLoggedAndLeavesSourcesEnabled) {
     PlayerPrefs::SetInt("canPlaySound", 5);
     AudioSource* source = MakeSource("Source", false);
-    ErrorLog errors;
+    LogCapture errors;
     {
         BuildScope scope;
         GameObject::Create("SettingChecker")->AddComponent<SettingChecker>();
     }
     world.RunFrames(1);
     EXPECT_TRUE(source->enabled());
-    EXPECT_TRUE(errors.Contains("SettingChecker"));
+    EXPECT_TRUE(errors.ContainsError("SettingChecker"));
     EXPECT_EQ(PlayerPrefs::GetInt("canPlaySound"), 5);
 }
 

@@ -169,12 +169,12 @@ protected:
 TEST_F(NoClipsTest, AClipNeitherSetNorRegisteredIsSkippedWithALogLine) {
     SoundManager* manager = MakeSoundManager();
     world.RunFrames(1);
-    ErrorLog errors;
+    LogCapture errors;
     recorder().Clear();
 
     manager->PlayGameSound(Sounds::confetti);
     EXPECT_EQ(recorder().CountPlays(), 0);
-    EXPECT_TRUE(errors.Contains("SoundManager"));
+    EXPECT_TRUE(errors.ContainsError("SoundManager"));
 
     // A clip registered later is found on the next request.
     AudioClips::Register("confetti", AudioClip::Create("confetti", 0.5f));
@@ -188,11 +188,11 @@ TEST_F(SoundManagerTest, AMissingEffectsSourceSkipsTheSound) {
     td::Destroy(manager->soundSource->gameObject());
     world.RunFrames(1);
     recorder().Clear();
-    ErrorLog errors;
+    LogCapture errors;
 
     manager->PlayGameSound(Sounds::click);
     EXPECT_EQ(recorder().CountPlays(), 0);
-    EXPECT_TRUE(errors.Contains("no soundSource"));
+    EXPECT_TRUE(errors.ContainsError("no soundSource"));
 }
 
 TEST_F(SoundManagerTest, PayoutTicksRiseByAStepFromOneAndFiveCents) {
@@ -253,11 +253,11 @@ TEST_F(SoundManagerTest, ResetPitchWithoutAnyTickOnlyResetsThePitch) {
 TEST_F(SoundManagerTest, ATickWithoutAClipChangesNothing) {
     SoundManager* manager = MakeSoundManager();
     world.RunFrames(1);
-    ErrorLog errors;
+    LogCapture errors;
     manager->Pitch(nullptr);
     EXPECT_FLOAT_EQ(manager->pi, 1.f);
     EXPECT_FALSE(manager->sound);
-    EXPECT_TRUE(errors.Contains("SoundManager"));
+    EXPECT_TRUE(errors.ContainsError("SoundManager"));
 }
 
 TEST_F(SoundManagerTest, MuteSoundsMutesAndUnmutesBothSources) {

@@ -16,27 +16,9 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "tests/support/log_capture.h"
 
 namespace td::test {
-
-// Captures error lines while alive.
-struct ErrorLog {
-    std::vector<std::string> lines;
-    ErrorLog() {
-        Log::SetSink([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { Log::SetSink(nullptr); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-    bool Contains(const std::string& part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
 
 class SoundWorld : public ::testing::Test {
 protected:

@@ -421,7 +421,7 @@ TEST_F(VehicleShopTest, ACarStartingInTheLevelWearsItsStoredColourWheelsAndSpoil
 }
 
 TEST_F(VehicleShopTest, StoredOptionIdsOutOfRangeOrNotOwnedFallBackToOptionZero) {
-    test::ContentLog log;
+    test::LogCapture log;
     ASSERT_NO_FATAL_FAILURE(BootWithShop());
     const std::string name = Shop().VehicleAt(4)->veheicleName;
     Keys::VehicleSelectedWheelId(name).Set(7);
@@ -431,14 +431,14 @@ TEST_F(VehicleShopTest, StoredOptionIdsOutOfRangeOrNotOwnedFallBackToOptionZero)
     EXPECT_EQ(Keys::VehicleSelectedWheelId(name).Get(), 0);
     EXPECT_EQ(Keys::VehicleSelectedColorId(name).Get(), 0);
     EXPECT_EQ(Keys::VehicleSelectedSpoilerId(name).Get(), 0);
-    EXPECT_TRUE(log.HasError("stored wheel option 7 is out of range"));
-    EXPECT_TRUE(log.HasError("stored spoiler option 3 is not owned"));
+    EXPECT_TRUE(log.ContainsError("stored wheel option 7 is out of range"));
+    EXPECT_TRUE(log.ContainsError("stored spoiler option 3 is not owned"));
     EXPECT_TRUE(Shop().wheelButtons[0]->transform()->GetChild(2)->gameObject()->activeSelf());
 }
 
 // A store that refuses one key: the purchase that writes it must store nothing at all.
 TEST_F(VehicleShopTest, APurchaseTheStoreRefusesHalfWayStoresNothing) {
-    test::ContentLog log;
+    test::LogCapture log;
     auto store = std::make_unique<test::RefusingStore>();
     test::RefusingStore* refusing = store.get();
     PlayerPrefs::Install(std::move(store));
@@ -456,7 +456,7 @@ TEST_F(VehicleShopTest, APurchaseTheStoreRefusesHalfWayStoresNothing) {
     EXPECT_FALSE(car->owned());
     EXPECT_EQ(car->transform()->parent(), Shop().shopContent.get());
     EXPECT_EQ(DesignEvents("VehicleUnlock", car->veheicleName), 0);
-    EXPECT_TRUE(log.HasError("was not stored"));
+    EXPECT_TRUE(log.ContainsError("was not stored"));
 }
 
 TEST(GarageOption, TheCommandLineChoosesTheLevelsGarage) {
