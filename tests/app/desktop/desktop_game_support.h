@@ -33,28 +33,9 @@ struct Frame {
     int width = 0, height = 0;
 
     bool Contains(Vector2 p) const { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
-    Color At(Vector2 p) const {
-        const int x = static_cast<int>(p.x), row = height - 1 - static_cast<int>(p.y);
-        const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-    }
+    Color At(Vector2 p) const;
     // The mean colour of the (2r+1)^2 pixels around p (those inside the frame).
-    Color Around(Vector2 p, int r = 3) const {
-        float sr = 0, sg = 0, sb = 0;
-        int n = 0;
-        for (int dy = -r; dy <= r; ++dy) {
-            for (int dx = -r; dx <= r; ++dx) {
-                const Vector2 q{p.x + static_cast<float>(dx), p.y + static_cast<float>(dy)};
-                if (!Contains(q)) continue;
-                const Color c = At(q);
-                sr += c.r;
-                sg += c.g;
-                sb += c.b;
-                ++n;
-            }
-        }
-        return n ? Color(sr / n, sg / n, sb / n, 1) : Color::clear();
-    }
+    Color Around(Vector2 p, int r = 3) const;
 };
 
 inline float Distance(Color a, Color b) {
@@ -80,22 +61,9 @@ inline bool CoveredByInterface(Vector2 p) {
 
 class DesktopGameTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        Services::Reset();
-        Services::InstallHeadlessDefaults();
-        PlayerPrefs::Install(std::make_unique<MemoryStore>());
-        sounds::RegisterGameSounds();
-        content::RegisterContent();
-        SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        app.reset();
-        window.reset();
-    }
-    ~DesktopGameTest() override {
-        PlayerPrefs::Install(nullptr);
-        Services::Reset();
-    }
+    void SetUp() override;
+    void TearDown() override;
+    ~DesktopGameTest() override;
 
     // Frames until `done` holds, at most `seconds` of virtual time.
     template <class Done>
@@ -108,26 +76,10 @@ public:
         return true;
     }
 
-    Frame LastFrame() const {
-        Frame f;
-        f.rgba = app->LastFrame(f.width, f.height);
-        return f;
-    }
+    Frame LastFrame() const;
 
     // Pushes a left-button press or release at a screen point, as the window system would.
-    void PushMouse(const sdl::SdlWindow& w, Vector2 screen, bool down) {
-        int x = 0, y = 0;
-        w.ScreenToWindow(screen.x, screen.y, x, y);
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = w.windowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void PushMouse(const sdl::SdlWindow& w, Vector2 screen, bool down);
 
     World world{World::Options{false}};
     std::unique_ptr<desktop::DesktopApp> app;

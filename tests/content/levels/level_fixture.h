@@ -25,46 +25,13 @@ namespace td::test {
 
 class LevelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Services::Reset();
-        PlayerPrefs::Install(std::make_unique<MemoryStore>());
-        Services::InstallHeadlessDefaults();
-        world.emplace();
-        SceneLoaader::checkBefore = false;
-        SceneLoaader::delaySceneLoader = 0.f;
-        UiManager::onceloading = true;
-        content::RegisterContent();
-    }
-    void TearDown() override {
-        world.reset();
-        Services::Reset();
-        PlayerPrefs::Install(nullptr);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
-    bool RunUntil(const std::function<bool()>& done, double seconds = 30) {
-        for (int64_t frame = 0; frame < static_cast<int64_t>(seconds * 60); ++frame) {
-            if (done()) return true;
-            world->RunFrames(1);
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, double seconds = 30);
     // Boots the game with level `id` next (the rate prompt already answered) and waits until its
     // level scene is ready for the first touch.
-    bool BootToLevel(int id) {
-        Keys::MainLevelNo.Set(id - 1);
-        Keys::ListLevelNo.Set(id - 1);
-        Keys::LevelId.Set(id - 1);
-        Keys::RateUsDemo.Set(1);
-        SceneManager::LoadScene(0);
-        return RunUntil([] {
-            GameManager* gm = GameManager::instance;
-            GamePlay* play = GamePlay::instance;
-            GameObject* control = UiAutomation::Find(content::kSteeringControlName);
-            return SceneManager::GetActiveScene().buildIndex == 2 && gm &&
-                   gm->gameState == GameStates::Ready && play && play->activeLevel && play->activeCar &&
-                   control && UiAutomation::CanTap(control).ok();
-        });
-    }
+    bool BootToLevel(int id);
 
     std::optional<World> world;
 };

@@ -21,21 +21,10 @@ struct PhysicsEvent {
 
 struct PhysicsLog {
     std::vector<PhysicsEvent> events;
-    int Count(const std::string& listener, const std::string& kind) const {
-        int n = 0;
-        for (const auto& e : events) n += (e.listener == listener && e.kind == kind) ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& listener, const std::string& kind) const;
     // The first event of `kind` heard by `listener`. A missing one fails the test and reads as an
     // empty event, so the checks after it fail too instead of crashing the test program.
-    const PhysicsEvent& First(const std::string& listener, const std::string& kind) const {
-        for (const auto& e : events) {
-            if (e.listener == listener && e.kind == kind) return e;
-        }
-        ADD_FAILURE() << listener << " heard no " << kind;
-        static const PhysicsEvent none{};
-        return none;
-    }
+    const PhysicsEvent& First(const std::string& listener, const std::string& kind) const;
 };
 
 class PhysicsListener : public Behaviour {
@@ -46,23 +35,12 @@ public:
     void OnTriggerEnter(Collider& c) override { Note("TriggerEnter", c.gameObject(), {}); }
     void OnTriggerStay(Collider& c) override { Note("TriggerStay", c.gameObject(), {}); }
     void OnTriggerExit(Collider& c) override { Note("TriggerExit", c.gameObject(), {}); }
-    void OnCollisionEnter(const Collision& c) override {
-        Note("CollisionEnter", c.gameObject, c.relativeVelocity);
-    }
-    void OnCollisionStay(const Collision& c) override {
-        Note("CollisionStay", c.gameObject, c.relativeVelocity);
-    }
-    void OnCollisionExit(const Collision& c) override {
-        Note("CollisionExit", c.gameObject, c.relativeVelocity);
-    }
+    void OnCollisionEnter(const Collision& c) override;
+    void OnCollisionStay(const Collision& c) override;
+    void OnCollisionExit(const Collision& c) override;
 
 private:
-    void Note(const std::string& kind, GameObject* other, Vector3 v) {
-        if (log)
-            log->events.push_back({gameObject()->name, kind, other ? other->name : "?", v,
-                                   World::Current().time.fixedStepCount});
-        if (react) react(kind, other);
-    }
+    void Note(const std::string& kind, GameObject* other, Vector3 v);
 };
 
 inline GameObject* MakeStaticBox(const std::string& name, Vector3 position, Vector3 size) {

@@ -14,16 +14,8 @@ namespace td::test {
 
 struct EventLog {
     std::vector<std::string> lines;
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const auto& l : lines) n += l == line ? 1 : 0;
-        return n;
-    }
-    std::string Joined() const {
-        std::string s;
-        for (const auto& l : lines) s += (s.empty() ? "" : " ") + l;
-        return s;
-    }
+    int Count(const std::string& line) const;
+    std::string Joined() const;
 };
 
 // Records "object:Event" for every pointer event.
@@ -42,9 +34,7 @@ public:
     void OnPointerClick(PointerEventData&) override { Add("Click"); }
 
 private:
-    void Add(const char* what) {
-        if (log) log->lines.push_back(name() + ":" + what);
-    }
+    void Add(const char* what);
 };
 
 class DragProbe : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
@@ -52,37 +42,20 @@ public:
     EventLog* log = nullptr;
     Vector2 lastDelta;
     void OnBeginDrag(PointerEventData&) override { Add("BeginDrag"); }
-    void OnDrag(PointerEventData& d) override {
-        lastDelta = d.delta;
-        Add("Drag");
-    }
+    void OnDrag(PointerEventData& d) override;
     void OnEndDrag(PointerEventData&) override { Add("EndDrag"); }
 
 private:
-    void Add(const char* what) {
-        if (log) log->lines.push_back(name() + ":" + what);
-    }
+    void Add(const char* what);
 };
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        canvasObject = GameObject::CreateUI("Canvas");
-        canvas = canvasObject->AddComponent<Canvas>();
-    }
+    UiTest();
 
     // A rect under `parent` (the canvas by default) with an Image, placed by its lower-left
     // corner and size in the parent's space (anchors and pivot at the lower-left corner).
-    GameObject* Box(const std::string& name, float x, float y, float w, float h,
-                    Transform* parent = nullptr) {
-        GameObject* go = GameObject::CreateUI(name, parent ? parent : canvasObject->transform());
-        RectTransform* rt = go->rectTransform();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = {x, y};
-        rt->sizeDelta = {w, h};
-        go->AddComponent<Image>();
-        return go;
-    }
+    GameObject* Box(const std::string& name, float x, float y, float w, float h, Transform* parent = nullptr);
 
     template <class T = PointerProbe>
     T* Probe(GameObject* go) {
@@ -91,11 +64,7 @@ protected:
         return p;
     }
 
-    void Tap(Vector2 p) {
-        InputFeed::PointerPressed(p);
-        InputFeed::PointerReleased(p);
-        world.RunFrames(1);
-    }
+    void Tap(Vector2 p);
 
     EventLog log;  // outlives the world, whose teardown may still reach the probes
     World world;

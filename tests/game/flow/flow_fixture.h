@@ -51,53 +51,12 @@ struct ManagerRoot {
 
 class FlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        world.emplace();
-        PlayerPrefs::Install(std::make_unique<MemoryStore>());
-        attribution = &Services::Install(std::make_unique<AttributionRecorder>());
-        analytics = &Services::Install(std::make_unique<AnalyticsRecorder>());
-        SceneLoaader::checkBefore = false;
-        SceneLoaader::delaySceneLoader = 0.f;
-        UiManager::onceloading = true;
-    }
-    void TearDown() override {
-        world.reset();
-        Services::Reset();
-        PlayerPrefs::Install(nullptr);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // The persistent root as the hub scene holds it. `withUi` false leaves the screen manager,
     // the economy and analytics out, so every call on them is skipped.
-    ManagerRoot BuildRoot(bool withUi = true) {
-        ManagerRoot m;
-        BuildScope scope;
-        m.root = GameObject::Create("Managers");
-        m.root->AddComponent<DontReload>();
-        m.gm = m.root->AddComponent<GameManager>();
-        if (!withUi) return m;
-        m.root->AddComponent<EconomyManager>();
-        m.root->AddComponent<AnalyticsController>();
-        GameObject* canvas = GameObject::CreateUI("Canvas", m.root->transform());
-        m.ui = canvas->AddComponent<UiManager>();
-        auto child = [&](const std::string& name, Transform* parent, bool active) {
-            GameObject* go = GameObject::CreateUI(name, parent);
-            go->SetActive(active);
-            return go;
-        };
-        m.mainMenu = child("ui_MainMenu", canvas->transform(), false);
-        m.upperPanel = child("ui_UpperPanel", canvas->transform(), true);
-        m.restartButton = child("restartButton", canvas->transform(), true);
-        m.rateUsPanel = child("rateUsPanel", canvas->transform(), false);
-        GameObject* end = child("ui_LevelComplete", canvas->transform(), false);
-        m.complete = child("CompleteDialogue", end->transform(), false)->AddComponent<EnableCounter>();
-        m.fail = child("FailDialogue", end->transform(), false)->AddComponent<EnableCounter>();
-        m.ui->ui_MainMenu = m.mainMenu;
-        m.ui->ui_UpperPanel = m.upperPanel;
-        m.ui->restartButton = m.restartButton;
-        m.ui->rateUsPanel = m.rateUsPanel;
-        m.ui->ui_LevelComplete = end;
-        return m;
-    }
+    ManagerRoot BuildRoot(bool withUi = true);
 
     // A level manager on its own object, the plain order 1..22.
     LevelManager* BuildLevelManager(const std::vector<int32_t>& exclude = {}) {
@@ -109,12 +68,7 @@ protected:
     }
 
     // A remote configuration holder that never fetches; tests set its switches.
-    ExampleRemoteConfigABtests* BuildRemote() {
-        BuildScope scope;
-        auto* remote = GameObject::Create("RemoteConfig")->AddComponent<ExampleRemoteConfigABtests>();
-        remote->initializeOnStart = false;
-        return remote;
-    }
+    ExampleRemoteConfigABtests* BuildRemote();
 
     // Runs frames until `seconds` of real time have passed (the headless frame is 1/60 s).
     void RunSeconds(double seconds) { world->RunSeconds(seconds); }

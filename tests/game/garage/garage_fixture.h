@@ -14,35 +14,15 @@ namespace td::test {
 
 class GarageTest : public LevelTest {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        sounds::RegisterGameSounds();  // the clicks and the confetti are heard
-    }
+    void SetUp() override;
     // Boots to level 1 with `cash` in the store and opens the garage on its car tab.
-    void OpenGarage(int32_t cash = 0) {
-        Keys::CurrentCash.Set(cash);
-        ASSERT_TRUE(BootToLevel(1));
-        TapGarageButton();
-        world->RunFrames(30);
-        ASSERT_NE(Hub(), nullptr);
-        ASSERT_TRUE(Hub()->IsShown());
-    }
+    void OpenGarage(int32_t cash = 0);
     // The menu's CARS button; with a car or a steering wheel within reach the shop nudge's
     // emphasised button stands in for it.
-    void TapGarageButton() {
-        GameObject* nudge = UiAutomation::Find("ShopEmphasisButton");
-        Tap(nudge && nudge->activeInHierarchy() ? "ShopEmphasisButton" : "CarSelectionButton");
-    }
-    void Tap(const std::string& name) {
-        const UiActionResult result = UiAutomation::Tap(name);
-        ASSERT_TRUE(result.ok()) << name << ": " << result.message;
-        world->RunFrames(1);
-    }
+    void TapGarageButton();
+    void Tap(const std::string& name);
     void TapTile(int id) { Tap(content::CarTileName(id)); }
-    void Close() {
-        Tap(content::kGarageBackButtonName);
-        world->RunFrames(40);  // past the hub's 0.4 s panel refresh
-    }
+    void Close();
     SelectionUI* Hub() const { return SelectionUI::ins; }
     CarSelection* Cars() const { return CarSelection::ins; }
     Car* Tile(int id) const { return Cars() ? Cars()->TileAt(id) : nullptr; }
@@ -51,10 +31,7 @@ protected:
     static bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
     static bool Active(Button* b) { return b && b->gameObject()->activeInHierarchy(); }
     static std::string TextOf(const Ref<Text>& t) { return t ? t->text : "(no text)"; }
-    static std::string CaptionOf(Button* b) {
-        Text* t = b ? b->GetComponentInChildren<Text>(true) : nullptr;
-        return t ? t->text : "(no caption)";
-    }
+    static std::string CaptionOf(Button* b);
     int32_t Stored(const Keys::IntKey& key) const { return key.Get(); }
     AdSimulator* Ads() const { return FindHeadlessServices().ads; }
 };

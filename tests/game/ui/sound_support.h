@@ -22,35 +22,11 @@ namespace td::test {
 
 class SoundWorld : public ::testing::Test {
 protected:
-    explicit SoundWorld(bool registerClips = true) {
-        PlayerPrefs::Install(std::make_unique<MemoryStore>());
-        Services::Reset();
-        vibrator = &Services::Install(std::make_unique<VibratorRecorder>());
-        if (!registerClips) return;
-        for (const char* name : {"levelComplete", "cashAppear", "cashCounter", "confetti", "click"}) {
-            AudioClips::Register(name, AudioClip::Create(name, 0.25f));
-        }
-    }
-    ~SoundWorld() override {
-        Services::Reset();
-        PlayerPrefs::Install(nullptr);
-    }
+    explicit SoundWorld(bool registerClips = true);
+    ~SoundWorld() override;
 
     // A sound manager with its music and effects sources, awake; its Start runs on the next frame.
-    SoundManager* MakeSoundManager(const std::string& name = "SoundManager") {
-        BuildScope scope;
-        GameObject* go = GameObject::Create(name);
-        auto* manager = go->AddComponent<SoundManager>();
-        GameObject* music = GameObject::Create("Music", go->transform());
-        GameObject* effects = GameObject::Create("Effects", go->transform());
-        auto* musicSource = music->AddComponent<AudioSource>();
-        auto* effectsSource = effects->AddComponent<AudioSource>();
-        musicSource->playOnAwake = false;
-        effectsSource->playOnAwake = false;
-        manager->musicSource = musicSource;
-        manager->soundSource = effectsSource;
-        return manager;
-    }
+    SoundManager* MakeSoundManager(const std::string& name = "SoundManager");
 
     AudioRecorder& recorder() { return *Audio::Recorder(); }
     const std::vector<std::int64_t>& vibrations() const { return vibrator->Durations(); }

@@ -42,24 +42,12 @@ public:
 
     bool IsRewardedVideoReady() const override { return ready; }
     bool IsInterstitialReady() const override { return true; }
-    void ShowRewardedVideo(std::string_view placement, RewardedCallback onCompleted) override {
-        placements.emplace_back(placement);
-        waiting.push_back(std::move(onCompleted));
-    }
+    void ShowRewardedVideo(std::string_view placement, RewardedCallback onCompleted) override;
     void ShowInterstitial(std::string_view, InterstitialCallback onClosed) override { onClosed(true); }
     void OpenMediationDebugger() override {}
-    void Poll() override {
-        if (!ending) return;
-        ending = false;
-        auto callbacks = std::move(waiting);
-        waiting.clear();
-        for (auto& callback : callbacks) callback(outcome);
-    }
+    void Poll() override;
     // The videos shown so far end at the next poll, earned or not.
-    void EndVideos(bool rewarded) {
-        ending = true;
-        outcome = rewarded;
-    }
+    void EndVideos(bool rewarded);
 
 private:
     std::vector<RewardedCallback> waiting;
@@ -77,10 +65,7 @@ public:
 class FakeLinks final : public LinkService {
 public:
     std::vector<std::string> opened;
-    bool OpenUrl(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
+    bool OpenUrl(std::string_view url) override;
 };
 
 // The scene objects a test reaches.
@@ -119,59 +104,16 @@ protected:
     // Set before the hub loads: the level manager's test switch.
     bool unlockAllCarsSwitch = false;
 
-    void SetUp() override {
-        PlayerPrefs::Install(std::make_unique<MemoryStore>());
-        Services::Reset();
-        Services::InstallHeadlessDefaults();
-        ads = &Services::Install(std::make_unique<FakeAds>());
-        vibrator = &Services::Install(std::make_unique<FakeVibrator>());
-        links = &Services::Install(std::make_unique<FakeLinks>());
-        UiManager::onceloading = true;
-        S_Ads::rewardName.clear();
-        SceneManager::sceneLoaded().Subscribe(
-            this, [this](Scene& scene) { loadedScenes.push_back(scene.buildIndex); });
-        SceneManager::Register(1, "Hub", [this] {
-            // The hub's copy of the persistent root: it re-initialises the game manager and goes.
-            GameObject::CreateUI("PersistentRoot")->AddComponent<DontReload>();
-            GameObject* holder = GameObject::Create("LevelManager");
-            auto* levels = holder->AddComponent<LevelManager>();
-            levels->SetSequence();
-            levels->isTest_UnlockAllCars = unlockAllCarsSwitch;
-        });
-        SceneManager::Register(2, "Level", [] { GameObject::Create("Level"); });
-    }
+    void SetUp() override;
 
-    void TearDown() override {
-        Log::SetSink(nullptr);
-        PlayerPrefs::Install(nullptr);
-        Services::Reset();
-    }
+    void TearDown() override;
 
     // A remote configuration holder with the given switches; it never fetches.
-    ExampleRemoteConfigABtests* MakeRemote(bool ready) {
-        BuildScope scope;
-        GameObject* holder = GameObject::Create("RemoteConfig");
-        auto* remote = holder->AddComponent<ExampleRemoteConfigABtests>();
-        remote->initializeOnStart = false;
-        remote->isRemoteConfigReady = ready;
-        remote->SetEnabled(false);  // registered, but its start-up (and its time-out) never runs
-        return remote;
-    }
+    ExampleRemoteConfigABtests* MakeRemote(bool ready);
 
-    static GameObject* Panel(const std::string& name, Transform* parent, bool active = true) {
-        GameObject* go = GameObject::CreateUI(name, parent);
-        go->SetActive(active);
-        return go;
-    }
-    static Text* Label(const std::string& name, Transform* parent) {
-        return GameObject::CreateUI(name, parent)->AddComponent<Text>();
-    }
-    static Button* MakeButton(const std::string& name, Transform* parent, Vector2 position) {
-        GameObject* go = GameObject::CreateUI(name, parent);
-        go->rectTransform()->anchoredPosition = position;
-        go->AddComponent<Image>();
-        return go->AddComponent<Button>();
-    }
+    static GameObject* Panel(const std::string& name, Transform* parent, bool active = true);
+    static Text* Label(const std::string& name, Transform* parent);
+    static Button* MakeButton(const std::string& name, Transform* parent, Vector2 position);
 
     // Builds the persistent root with every screen; `configure` may set fields before anything wakes.
     template <class F>
@@ -282,9 +224,7 @@ protected:
         configure(s);
         DontDestroyOnLoad(root);
     }
-    void BuildScreens() {
-        BuildScreens([](ScreenScene&) {});
-    }
+    void BuildScreens();
 
     // Runs frames until `done` holds (at most `limit` frames); the frames it took, or -1.
     template <class P>
@@ -299,63 +239,24 @@ protected:
     static bool Active(const GameObject* go) { return go && go->activeInHierarchy(); }
     static bool ActiveSelf(const Ref<GameObject>& go) { return go && go->activeSelf(); }
     int ActiveScene() const { return SceneManager::GetActiveScene().buildIndex; }
-    int HubLoads() const {
-        int n = 0;
-        for (int index : loadedScenes) n += index == 1 ? 1 : 0;
-        return n;
-    }
+    int HubLoads() const;
 
     // From boot to a level waiting for the first touch: the hub loads, its level manager loads
     // the level scene, and the loading overlay goes.
-    void EnterLevel() {
-        const size_t before = loadedScenes.size();
-        SceneManager::LoadScene(1);
-        ASSERT_GE(RunUntil([&] {
-                      return loadedScenes.size() >= before + 2 && ActiveScene() == 2 &&
-                             !ActiveSelf(s.ui->loading) && !ActiveSelf(s.ui->loading2);
-                  }),
-                  0)
-            << "the level scene did not come up";
-    }
+    void EnterLevel();
 
     // After a payout or a retry: waits for the hub load and the level scene after it.
-    void EnterLevelFromHubLoad() {
-        const int hubs = HubLoads();
-        ASSERT_GE(RunUntil([&] { return HubLoads() > hubs; }), 0) << "the hub did not load";
-        const size_t at = loadedScenes.size();
-        ASSERT_GE(RunUntil([&] {
-                      return loadedScenes.size() > at && ActiveScene() == 2 && !ActiveSelf(s.ui->loading) &&
-                             !ActiveSelf(s.ui->loading2);
-                  }),
-                  0)
-            << "the level scene did not come up";
-    }
+    void EnterLevelFromHubLoad();
 
     // Starts the level and ends it through the game manager, then waits for the end screen.
-    void EndLevel(bool won) {
-        s.game->GameStart();
-        s.game->LevelComplete(won ? 2.f : 0.5f, won, true);
-        ASSERT_GE(RunUntil([&] { return Active(s.complete) || Active(s.fail) || Active(s.hard); }), 0)
-            << "the end screen did not open";
-    }
+    void EndLevel(bool won);
 
     // A real tap: the click lands at the next input step.
-    void Tap(GameObject* target) {
-        const UiActionResult result = UiAutomation::Tap(target);
-        ASSERT_TRUE(result.ok()) << result.message;
-        world.RunFrames(1);
-    }
+    void Tap(GameObject* target);
     void Tap(Component* target) { Tap(target->gameObject()); }
 
-    int VibrationsOf(std::int64_t ms) const {
-        int n = 0;
-        for (auto p : vibrator->pulses) n += p == ms ? 1 : 0;
-        return n;
-    }
-    static int Plays(const std::string& clip) {
-        AudioRecorder* recorder = Audio::Recorder();
-        return recorder ? recorder->CountPlays(clip) : 0;
-    }
+    int VibrationsOf(std::int64_t ms) const;
+    static int Plays(const std::string& clip);
 };
 
 }  // namespace td::test
