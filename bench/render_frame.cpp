@@ -1,6 +1,7 @@
 // The desktop renderer's cost per frame at the default window size (540 x 960): a course-sized
-// scene (ground, 300 lit boxes, sun shadows, fog, sky, post pass) and a busy interface (40 labels,
-// 60 rounded images), drawn and read back. Needs a display: run it through tests/gl_run.sh.
+// scene (ground, 300 lit boxes, sun shadows, fog, sky, post pass, bloom or not) and a busy
+// interface (40 labels, 60 rounded images), drawn and read back. Needs a display: run it through
+// tests/gl_run.sh.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-void BuildScene(int boxes) {
+void BuildScene(int boxes, bool bloom) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->transform()->SetPosition({0, 4, -10});
     cameraObject->transform()->SetEulerAngles({15, 0, 0});
@@ -30,6 +31,9 @@ void BuildScene(int boxes) {
     post->settings.colorGrading.saturation = 12;
     post->settings.vignette.enabled = true;
     post->settings.vignette.intensity = 0.2f;
+    post->settings.bloom.enabled = bloom;  // as the shipped profiles have it
+    post->settings.bloom.intensity = 0.8f;
+    post->settings.bloom.threshold = 0.9f;
     (void)camera;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
@@ -96,7 +100,7 @@ void BM_DrawFrame(benchmark::State& state) {
     {
         World world;
         Screen::SetSize(kWidth, kHeight);
-        BuildScene(static_cast<int>(state.range(0)));
+        BuildScene(static_cast<int>(state.range(0)), state.range(2) != 0);
         if (state.range(1)) BuildInterface();
         app::InstallOffscreenRenderer(renderer, kWidth, kHeight);
         world.RunFrames(1);  // first frame: meshes, textures and glyphs are made
@@ -108,7 +112,13 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     renderer.Shutdown();
 }
-BENCHMARK(BM_DrawFrame)->Args({0, 1})->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
+// Arguments: boxes, interface, bloom.
+BENCHMARK(BM_DrawFrame)
+    ->Args({0, 1, 0})
+    ->Args({300, 0, 0})
+    ->Args({300, 1, 0})
+    ->Args({300, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace td

@@ -98,8 +98,39 @@ void FrameTargets::ReleaseMultisampled() {
     multisampled_ = msColor_ = msDepth_ = 0;
 }
 
+bool FrameTargets::EnsureBloom(std::string& error) {
+    if (bloom_[0]) return true;
+    if (!scene_) {
+        error = "no frame size for the bloom";
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < 2; ++i) {
+        bloomColor_[i] = ColorTexture(bloomWidth(), bloomHeight());
+        glGenFramebuffers(1, &bloom_[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloom_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloomColor_[i], 0);
+        ok = ok && Complete();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        error = "bloom framebuffers incomplete";
+        ReleaseBloom();
+    }
+    return ok;
+}
+
+void FrameTargets::ReleaseBloom() {
+    for (int i = 0; i < 2; ++i) {
+        if (bloom_[i]) glDeleteFramebuffers(1, &bloom_[i]);
+        if (bloomColor_[i]) glDeleteTextures(1, &bloomColor_[i]);
+        bloom_[i] = bloomColor_[i] = 0;
+    }
+}
+
 void FrameTargets::Release() {
     ReleaseMultisampled();
+    ReleaseBloom();
     if (scene_) glDeleteFramebuffers(1, &scene_);
     if (frame_) glDeleteFramebuffers(1, &frame_);
     if (sceneColor_) glDeleteTextures(1, &sceneColor_);

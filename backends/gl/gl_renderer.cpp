@@ -30,7 +30,7 @@ constexpr int64_t kSweepEvery = 300;  // frames between drops of unused GPU mesh
 
 class RendererState {
 public:
-    Program mesh, shadow, post, postBloom, ui;
+    Program mesh, shadow, post, postBloom, bloomDown, bloomBlur, ui;
     MeshCache meshes;
     TextureCache textures;
     UiBatch batch;
@@ -44,19 +44,60 @@ public:
     int lastWidth = 0, lastHeight = 0;
     bool loggedTargetError = false;
     bool loggedGlError = false;
+    bool loggedBloomError = false;
 
+    bool BloomPasses(const PostParameters& p);
     void PostPass(const PostParameters& p, int width, int height);
 };
 
+// A full-screen triangle into the bound framebuffer's viewport.
+static void FullScreen(GLuint emptyVao) {
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+// The bloom's glow into the second bloom target: the scene's bright parts at a quarter of its
+// size, then blurred there. False (logged once) when the targets cannot be made.
+bool RendererState::BloomPasses(const PostParameters& p) {
+    std::string error;
+    if (!targets.EnsureBloom(error)) {
+        if (!loggedBloomError) Log::Error("GlRenderer: ", error, "; drawing without bloom");
+        loggedBloomError = true;
+        return false;
+    }
+    const int w = targets.bloomWidth(), h = targets.bloomHeight();
+    glViewport(0, 0, w, h);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.bloomFramebuffer(0));
+    bloomDown.Use();
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor());
+    glUniform1i(bloomDown.Uniform("uScene"), 0);
+    glUniform2f(bloomDown.Uniform("uSceneTexel"), 1.f / static_cast<float>(targets.width()),
+                1.f / static_cast<float>(targets.height()));
+    glUniform1f(bloomDown.Uniform("uBloomThreshold"), p.bloomThreshold);
+    FullScreen(emptyVao);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.bloomFramebuffer(1));
+    bloomBlur.Use();
+    glBindTexture(GL_TEXTURE_2D, targets.bloomColor(0));
+    glUniform1i(bloomBlur.Uniform("uSource"), 0);
+    glUniform2f(bloomBlur.Uniform("uTexel"), 1.f / static_cast<float>(w), 1.f / static_cast<float>(h));
+    FullScreen(emptyVao);
+    return true;
+}
+
 void RendererState::PostPass(const PostParameters& p, int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.frameFramebuffer());
-    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    // The bloom's variant only when the frame has bloom.
-    Program& post = p.bloom > 0.f ? postBloom : this->post;
+    // The bloom's variant only when the frame has bloom (and its glow could be made).
+    const bool bloom = p.bloom > 0.f && BloomPasses(p);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.frameFramebuffer());
+    glViewport(0, 0, width, height);
+    Program& post = bloom ? postBloom : this->post;
     post.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.sceneColor());
@@ -69,13 +110,18 @@ void RendererState::PostPass(const PostParameters& p, int width, int height) {
     glUniform1f(post.Uniform("uVignetteSmoothness"), p.vignetteSmoothness);
     glUniform3f(post.Uniform("uVignetteColor"), p.vignetteColor.r, p.vignetteColor.g, p.vignetteColor.b);
     glUniform1f(post.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
-    glUniform1f(post.Uniform("uBloom"), p.bloom);
-    glUniform1f(post.Uniform("uBloomThreshold"), p.bloomThreshold);
-    glUniform3f(post.Uniform("uBloomColor"), p.bloomColor.r, p.bloomColor.g, p.bloomColor.b);
-    glUniform2f(post.Uniform("uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    if (bloom) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, targets.bloomColor(1));
+        glUniform1i(post.Uniform("uGlow"), 1);
+        glUniform1f(post.Uniform("uBloom"), p.bloom);
+        glUniform3f(post.Uniform("uBloomColor"), p.bloomColor.r, p.bloomColor.g, p.bloomColor.b);
+    }
+    FullScreen(emptyVao);
+    if (bloom) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 // The post pass's source with its bloom switched on.
@@ -109,6 +155,8 @@ bool GlRenderer::Init(std::string& error) {
         !s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !s.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error) ||
         !s.postBloom.Build("post with bloom", shaders::kPostVertex, PostFragmentWithBloom().c_str(), error) ||
+        !s.bloomDown.Build("bloom downsample", shaders::kPostVertex, shaders::kBloomDownFragment, error) ||
+        !s.bloomBlur.Build("bloom blur", shaders::kPostVertex, shaders::kBloomBlurFragment, error) ||
         !s.ui.Build("interface", shaders::kUiVertex, shaders::kUiFragment, error)) {
         Shutdown();
         return false;
@@ -247,6 +295,8 @@ void GlRenderer::Shutdown() {
     s.shadow.Release();
     s.post.Release();
     s.postBloom.Release();
+    s.bloomDown.Release();
+    s.bloomBlur.Release();
     s.ui.Release();
     s.meshes.Release();
     s.textures.Release();

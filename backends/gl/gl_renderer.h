@@ -9,7 +9,8 @@
 //      its clear (sky gradient or solid colour), opaque items front to back, transparent ones
 //      back to front, then the particle effects as camera-facing quads;
 //   3. the post pass (exposure, contrast, saturation, vignette, bloom of the topmost camera with
-//      a post-processing component) into the frame target;
+//      a post-processing component) into the frame target; with bloom, two passes before it at
+//      a quarter of the size make the glow (the bright parts downsampled, then blurred);
 //   4. the interface's graphics in the list's order on top;
 //   5. the frame target copied to the framebuffer bound when Draw was called.
 // ReadPixels reads the frame target, so it works for hidden windows too.

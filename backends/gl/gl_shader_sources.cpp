@@ -170,23 +170,15 @@ uniform float uVignette;      // 0 off
 uniform float uVignetteSmoothness;
 uniform float uAspect;       // width / height
 uniform vec3 uVignetteColor;
-uniform float uBloom;         // 0 off
-uniform float uBloomThreshold;
+#if WITH_BLOOM
+uniform sampler2D uGlow;      // the bloom passes' blurred bright parts, a quarter of the size
+uniform float uBloom;
 uniform vec3 uBloomColor;
-uniform vec2 uTexel;
+#endif
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
 #if WITH_BLOOM
-    {
-        vec3 glow = vec3(0.0);
-        for (int y = -2; y <= 2; ++y) {
-            for (int x = -2; x <= 2; ++x) {
-                vec3 s = texture(uScene, vUv + vec2(x, y) * uTexel * 3.0).rgb;
-                glow += max(s - vec3(uBloomThreshold), vec3(0.0));
-            }
-        }
-        c += glow / 25.0 * uBloom * uBloomColor;
-    }
+    c += texture(uGlow, vUv).rgb * uBloom * uBloomColor;
 #endif
     c *= uExposure * uColorFilter;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -211,6 +203,43 @@ void main() {
         c *= eased / top;
     }
     outColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+// The bloom's first pass, into a target a quarter of the scene's size: each texel is the mean of
+// the 4 x 4 scene pixels under it, as four filtered reads of 2 x 2 each, every read by how far
+// it is past the threshold.
+const char* const kBloomDownFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 outColor;
+uniform sampler2D uScene;
+uniform vec2 uSceneTexel;  // one scene pixel in texture units
+uniform float uBloomThreshold;
+vec3 Bright(vec2 at) {
+    return max(texture(uScene, at).rgb - vec3(uBloomThreshold), vec3(0.0));
+}
+void main() {
+    vec3 sum = Bright(vUv + uSceneTexel * vec2(-1.0, -1.0)) + Bright(vUv + uSceneTexel * vec2(1.0, -1.0)) +
+               Bright(vUv + uSceneTexel * vec2(-1.0, 1.0)) + Bright(vUv + uSceneTexel * vec2(1.0, 1.0));
+    outColor = vec4(sum * 0.25, 1.0);
+}
+)";
+
+// The bloom's second pass, at the same quarter size: a soft box about four texels (16 scene
+// pixels) wide, as 4 x 4 filtered reads between the texels (weights 1/2, 1, 1, 1, 1/2 a side).
+const char* const kBloomBlurFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 outColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one texel of the source in texture units
+void main() {
+    vec3 sum = vec3(0.0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            sum += texture(uSource, vUv + (vec2(x, y) - 1.5) * uTexel).rgb;
+        }
+    }
+    outColor = vec4(sum / 16.0, 1.0);
 }
 )";
 

@@ -209,6 +209,13 @@ TEST_F(SceneDraw, BloomGlowsPastABrightEdgeOnlyWhenOn) {
     ASSERT_LT(edge, kWidth - 8);
     const int glow = At(edge + 4, kHeight / 2).r;
     EXPECT_GT(glow, 20);  // light spills onto the black beside the bright cube
+    // It fades with the distance and is gone a few dozen pixels away; the cube's left side
+    // glows alike (the quarter-size glow lies where the picture is, not shifted by its texels).
+    EXPECT_GT(glow, At(edge + 10, kHeight / 2).r);
+    EXPECT_LT(At(edge + 30, kHeight / 2).r, 5);
+    int left = kWidth / 2;
+    while (left > 0 && At(left - 1, kHeight / 2).r > 200) --left;
+    EXPECT_NEAR(At(left - 4, kHeight / 2).r, glow, 24);
 
     post->settings.bloom.enabled = false;
     Render("bloom_off");
