@@ -12,6 +12,9 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/tapdrive-web"
 prefix="$cache/prefix"
 jobs="${JOBS:-6}"
 export NODE_PATH=/usr/share/nodejs   # emcc's link step needs acorn from Debian's node modules
+# emcc is a Python program run for every compile: Debian's own Python, not a version manager's
+# shim in front of it, which costs each of the thousand calls of a first build.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 

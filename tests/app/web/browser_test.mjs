@@ -5,7 +5,7 @@
 // - every control is on the screen and inside the safe area, in portrait and in landscape, on
 //   the menu and in play; the canvas follows each rotation at the screen's pixel ratio;
 // - the sound is suspended until the first touch and runs after it;
-// - a finger held on the steering pad starts the level and drives;
+// - a finger held on the steering pad starts the level, which goes on after the finger lifts;
 // - a reload finds the progress kept (the daily reward is not paid twice), and a car bought in the
 //   garage is still owned, its price taken, after the tab is closed at once;
 // - the console has no other errors. Prints the wasm's size and the time to the first frame.
@@ -220,16 +220,17 @@ try {
     await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', ...at(px + 12 * Math.sin(i), py) });
   }
   check(await logged(tab, /game state: \w+ -> Running/, 5000), 'holding the pad starts the level');
-
-  await tab.page.screenshot({ path: path.join(shotsDir, 'browser_portrait.png') });
-  await checkShape(tab, portrait, 'portrait in play');
-  await shape(tab, landscape);
-  await checkShape(tab, landscape, 'landscape in play');
-  await tab.page.screenshot({ path: path.join(shotsDir, 'browser_landscape.png') });
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   // The finger lifted: the first gesture a phone's browser counts.
   const soundAfter = await until(async () => { const s = await soundState(tab); return s === 'running' && s; }, 5000) || await soundState(tab);
   check(soundAfter === 'running', `the first touch starts the sound when the finger lifts (${soundAfter})`);
+  // The level goes on (the car brakes to a stop) while the phone turns.
+  await checkShape(tab, portrait, 'portrait in play');
+  await tab.page.screenshot({ path: path.join(shotsDir, 'browser_portrait.png') });
+  await shape(tab, landscape);
+  await checkShape(tab, landscape, 'landscape in play');
+  await tab.page.screenshot({ path: path.join(shotsDir, 'browser_landscape.png') });
+  check((await report(tab, 'game')).state === 2, 'the level was in play throughout');
   await shape(tab, portrait);
   const firstErrors = tab.errors.splice(0);
 
