@@ -1,7 +1,10 @@
 // The player's folder (the store, analytics, the push token) kept in the browser's IndexedDB:
 // database "tapdrive", object store "files", file name -> contents.
 // - load(dir): before the game starts, writes every kept file into the folder `dir` of the
-//   game's in-memory file system and keeps the database open.
+//   game's in-memory file system and keeps the database open. One tab at a time: a second tab
+//   would play on a copy of the folder and write it over the first tab's, so where the browser
+//   has Web Locks (https and localhost pages) the folder is held for the tab's life and load
+//   fails with PlayerFolder.OpenElsewhere in a second tab.
 // - save(): writes back, in one transaction, every file changed since it was last written and
 //   removes the ones gone. Everything is asked for and committed within the call, with no wait in
 //   between, so a tab closed right after a purchase still has it (the browser finishes a
@@ -39,7 +42,24 @@ const PlayerFolder = (() => {
     });
   }
 
+  class OpenElsewhere extends Error {}
+
+  // Resolves true once this tab holds the folder, false when another tab does.
+  function hold() {
+    if (!navigator.locks) {
+      console.warn('TapDrive: this page has no Web Locks (an http address other than localhost): a second tab of the game is not refused');
+      return Promise.resolve(true);
+    }
+    return new Promise((done) => {
+      navigator.locks.request('tapdrive-player-folder', { ifAvailable: true }, (lock) => {
+        done(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held until the tab goes
+      });
+    });
+  }
+
   async function load(dir) {
+    if (!(await hold())) throw new OpenElsewhere('the game is open in another tab of this browser');
     folder = dir;
     const db = await open();
     await readAll(db);
@@ -74,5 +94,5 @@ const PlayerFolder = (() => {
     };
   }
 
-  return { load, save };
+  return { load, save, OpenElsewhere };
 })();

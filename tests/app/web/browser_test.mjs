@@ -1,5 +1,5 @@
 // The browser game in headless Chromium on a phone-sized touch screen with a notch:
-// - the page loads and draws; the address's options (?level=5&seed=3) are taken, bad ones are
+// - the page loads and draws; the address's options (?level=2&seed=3) are taken, bad ones are
 //   refused in the console and the defaults played; the remote switches are fetched from the
 //   document served beside the page (a switch of the test's own changes the hub scene);
 // - every control is on the screen and inside the safe area, in portrait and in landscape, on
@@ -8,6 +8,7 @@
 // - a finger held on the steering pad starts the level, which goes on after the finger lifts;
 // - a reload finds the progress kept (the daily reward is not paid twice), and a car bought in the
 //   garage is still owned, its price taken, after the tab is closed at once;
+// - a second tab of the game is refused while the first plays;
 // - the console has no other errors. Prints the wasm's size and the time to the first frame.
 //   node browser_test.mjs WEB_DIR NODE_DIR [SHOTS_DIR]
 // NODE_DIR/node_modules has puppeteer-core; SHOTS_DIR gets the screenshots (default: beside
@@ -193,13 +194,13 @@ let tab;
 try {
   // First load: a fresh player, with the address's options.
   tab = await openTab();
-  const firstFrameMs = await load(tab, '?level=5&seed=3');
+  const firstFrameMs = await load(tab, '?level=2&seed=3');
   console.log(`first frame: ${(firstFrameMs / 1000).toFixed(2)} s after the page started loading (budget 5 s)`);
   check(await logged(tab, /loaded scene 3 \(HubNewWinScreen\)/, 30000) && remoteFetches >= 1,
     `the remote switches are fetched from the page's server (${remoteFetches} fetch) and applied (the new win screen's hub)`);
   check(await logged(tab, /loaded scene \d+ \(Level\)/, 30000), 'the level is loaded');
   check(await logged(tab, /random seed 3 /, 1000), '?seed=3 seeds the game');
-  check((await until(async () => (await report(tab, 'game')).level === 5, 5000)), '?level=5 plays level 5');
+  check((await until(async () => (await report(tab, 'game')).level === 2, 5000)), '?level=2 plays level 2');
   check(await logged(tab, /daily reward of \d+ paid/, 20000), 'a fresh player is paid the daily reward');
   check(await menuUp(tab), 'the menu waits for the first touch');
   const soundBefore = await until(async () => { const s = await soundState(tab); return s !== 'none' && s; }, 5000);
@@ -263,6 +264,15 @@ try {
   const kept = { car: (await report(tab, 'pref:int:Car1')).Car1, cash: (await report(tab, 'pref:int:currentCash')).currentCash };
   check(kept.car === 1 && kept.cash === cash - price,
     `after the tab was closed at once the Sedan is owned and its price taken (Car1 ${kept.car}, cash ${kept.cash} of ${cash})`);
+
+  // A second tab of the game while this one plays: refused, so it cannot write over this one.
+  const second = await openTab();
+  await second.page.goto(url);
+  const refusedText = await until(() => peek(second, "(document.getElementById('status') || {}).textContent || ''").then((t) => /open in another tab/.test(t) && t), 20000);
+  await sleep(2000);
+  const secondStarted = await peek(second, '!!(window.Module && Module.tapdriveFirstFrameMs)');
+  check(refusedText && !secondStarted, `a second tab does not start the game (${refusedText || 'no notice'})`);
+  await second.page.close();
 
   const allErrors = firstErrors.concat(errorsBeforeClose, tab.errors);
   check(allErrors.length === 0, `no other errors in the console${allErrors.length ? ': ' + allErrors.join(' | ') : ''}`);
