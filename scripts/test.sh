@@ -46,8 +46,9 @@ case "${1:-}" in
   --all-compilers)
     # The browser game does not depend on the desktop's compiler: the default run plays it.
     build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF
+    # Without precompiled headers, so a file that forgets an #include fails here.
     build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF ;;
+      -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF -DTAPDRIVE_PCH=OFF ;;
   *)
     echo "usage: scripts/test.sh [--sanitize | --all-compilers]" >&2
     exit 2 ;;
