@@ -83,7 +83,11 @@ void BuildTopBar(SelectionUI& hub, Transform* safe) {
     back->onClick.AddPersistent<SelectionUI>(&hub, "HideUI", [](SelectionUI& h) { h.HideUI(true); });
     back->onClick.Bind(&hub, "BackToGame", &SelectionUI::BackToGame);
     back->onClick.Bind(&hub, "CloseGarage", &SelectionUI::CloseGarage);
-    hub.titleTxt = MakeLabel("titleTxt", b, "GARAGE", TypeSize::Heading, Palette::Gold, {-40, 0}, {380, 120});
+    // The title between BACK (220 wide, 10 in) and the balance (360 wide, 10 in), on one line at a
+    // size the longest tab title ("SPOILER", "WHEELS") fits.
+    hub.titleTxt =
+        MakeLabel("titleTxt", b, "GARAGE", TypeSize::Heading * 0.8f, Palette::Gold, {-70, 0}, {400, 110});
+    hub.titleTxt->wordWrapping = false;
     GameObject* cash = MakePanel("GarageCashFrame", b, Palette::Gold, {0, 0}, {360, Edge::BarHeight - 20});
     Pin(cash, Anchor::Right, {-10, 0});
     MakeLabel("CashSign", cash->transform(), "$", TypeSize::Body, Palette::White, {-135, 0}, {70, 90});

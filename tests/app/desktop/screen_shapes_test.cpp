@@ -29,8 +29,9 @@ struct Shape {
 };
 
 // The counters and bars a player reads, besides every control (selectable).
-constexpr const char* kReadouts[] = {"levelNo",         "CashFrame",     "Health",           "CoinCounter",
-                                     "collectCoinsTxt", "LevelProgress", "DailyRewardNotice"};
+constexpr const char* kReadouts[] = {"levelNo",           "CashFrame",       "Health",
+                                     "CoinCounter",       "collectCoinsTxt", "LevelProgress",
+                                     "DailyRewardNotice", "titleTxt",        "GarageCashFrame"};
 
 Rect ScreenRectOf(const GameObject* go) {
     return RectTransformUtility::WorldCornersToScreenRect(go->rectTransform());
@@ -331,6 +332,13 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
     world.RunFrames(90);
     ExpectLaidOut("the garage", {"btn_GarageBack", "tab_cars", "CarTile0", "CarTile3", "CarTile11"},
                   {"skipButton"});
+    // Every tab, its title in the top bar between BACK and the balance.
+    for (const char* tab : {"tab_colors", "tab_wheels", "tab_spoilers", "tab_steers", "tab_cars"}) {
+        ASSERT_TRUE(UiAutomation::Tap(tab).ok()) << tab;
+        world.RunFrames(3);
+        ExpectLaidOut(std::string("the garage's tab ") + tab,
+                      {"btn_GarageBack", "titleTxt", "GarageCashFrame", tab});
+    }
     ASSERT_TRUE(UiAutomation::Tap("CarTile3").ok());  // a locked car: its unlock button shows
     world.RunFrames(2);
     ExpectLaidOut("a locked car in the garage", {"btn_GarageBack", "unlockBtn_coins", "CarTile3"});
