@@ -23,10 +23,8 @@ namespace td::bot {
 namespace {
 
 // The difficulty targets.
-constexpr int kFirstAfterTutorial = 2;  // the blind hold may win this level
-constexpr int kHoldWinsAllowed = 1;     // and this many other levels
-constexpr int kLineFromLevel = 6;       // from this level on the line at full throttle wins
-constexpr int kLineWinsOf11 = 2;        // at most this many of 11 starts
+constexpr int kLineFromLevel = 6;  // from this level on the line at full throttle wins
+constexpr int kLineWinsOf11 = 2;   // at most this many of 11 starts
 constexpr float kGoodTimeMin = 20.f, kGoodTimeMax = 60.f;
 
 // One start of one level in a world of its own, from a fresh store.
@@ -111,11 +109,13 @@ bool ParseLevelList(const std::string& text, int maxId, std::vector<int>& levels
 
 std::vector<std::string> CheckDifficultyTargets(const std::vector<DifficultyRow>& rows) {
     std::vector<std::string> failures;
-    std::vector<int> heldLevels;
     std::vector<float> ids, times, margins;
     for (const DifficultyRow& r : rows) {
         const std::string level = "level " + std::to_string(r.id) + ": ";
-        if (r.id > kFirstAfterTutorial && r.holdWins > 0) heldLevels.push_back(r.id);
+        // A finger held from the start, never steering, never lifting, wins no level.
+        if (r.holdWins > 0)
+            failures.push_back(level + "a held finger wins " + std::to_string(r.holdWins) + " of " +
+                               std::to_string(r.starts));
         if (r.id >= kLineFromLevel && r.lineWins * 11 > kLineWinsOf11 * r.starts)
             failures.push_back(level + "the line at full throttle wins " + std::to_string(r.lineWins) +
                                " of " + std::to_string(r.starts));
@@ -134,11 +134,6 @@ std::vector<std::string> CheckDifficultyTargets(const std::vector<DifficultyRow>
             times.push_back(r.botSeconds);
             margins.push_back(std::min(r.botMargin, 5.f));
         }
-    }
-    if (static_cast<int>(heldLevels.size()) > kHoldWinsAllowed) {
-        std::string list;
-        for (int id : heldLevels) list += (list.empty() ? "" : ", ") + std::to_string(id);
-        failures.push_back("a blind hold wins levels " + list + " (at most level 2 and one other)");
     }
     if (ids.size() >= 6) {
         if (Slope(ids, times) <= 0.f) failures.push_back("the bot's time does not grow across the levels");

@@ -120,7 +120,7 @@ TEST(DifficultyReport, LevelListsAndTargets) {
         EXPECT_NE(error.find("levels are ids 1 to 22"), std::string::npos) << bad;
     }
 
-    // Level 2 may be held blind, and one more; the line may win 2 of 11 from level 6 on.
+    // No level is won by a held finger; the line may win 2 of 11 from level 6 on.
     auto row = [](int id, int hold, int line, int bot, float seconds, float margin) {
         bot::DifficultyRow r;
         r.id = id;
@@ -128,11 +128,11 @@ TEST(DifficultyReport, LevelListsAndTargets) {
         r.holdWins = hold, r.lineWins = line, r.botWins = bot, r.botSeconds = seconds, r.botMargin = margin;
         return r;
     };
-    std::vector<bot::DifficultyRow> rows = {row(2, 11, 11, 11, 21, 2.0f), row(5, 1, 11, 11, 25, 1.5f),
-                                            row(6, 0, 2, 11, 30, 1.2f),   row(9, 0, 0, 11, 35, 1.0f),
-                                            row(14, 0, 1, 11, 40, 0.6f),  row(22, 0, 0, 11, 50, 0.3f)};
+    std::vector<bot::DifficultyRow> rows = {row(2, 0, 11, 11, 21, 2.0f), row(5, 0, 11, 11, 25, 1.5f),
+                                            row(6, 0, 2, 11, 30, 1.2f),  row(9, 0, 0, 11, 35, 1.0f),
+                                            row(14, 0, 1, 11, 40, 0.6f), row(22, 0, 0, 11, 50, 0.3f)};
     EXPECT_TRUE(bot::CheckDifficultyTargets(rows).empty());
-    rows[3].holdWins = 1;  // a second level held blind after level 2
+    rows[3].holdWins = 1;  // one start of level 9 won by a held finger
     rows[2].lineWins = 3;  // the line wins 3 of 11 on level 6
     rows[5].botWins = 10;  // the bot loses a start of level 22
     rows[1].botSeconds = 70;
@@ -140,8 +140,8 @@ TEST(DifficultyReport, LevelListsAndTargets) {
     ASSERT_EQ(failures.size(), 4u);
     EXPECT_EQ(failures[0], "level 5: the bot takes 70.0 s, outside 20 to 60 s");
     EXPECT_EQ(failures[1], "level 6: the line at full throttle wins 3 of 11");
-    EXPECT_EQ(failures[2], "level 22: the bot wins only 10 of 11");
-    EXPECT_EQ(failures[3], "a blind hold wins levels 5, 9 (at most level 2 and one other)");
+    EXPECT_EQ(failures[2], "level 9: a held finger wins 1 of 11");
+    EXPECT_EQ(failures[3], "level 22: the bot wins only 10 of 11");
 }
 
 }  // namespace
