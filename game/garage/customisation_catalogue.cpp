@@ -5,6 +5,7 @@
 #include "game/garage/car.h"
 #include "game/garage/car_selection.h"
 #include "game/garage/garage_controls.h"
+#include "game/garage/priced_tile.h"
 #include "game/garage/selection_ui.h"
 #include "game/liveops/s_ads.h"
 #include "game/ui/number_format.h"
@@ -104,25 +105,7 @@ void CustomisationTile::UpdateMyLockStatus() {
 }
 
 void CustomisationTile::Update_UnlockUI(bool consBtn, bool videoBtn) {
-    SelectionUI* hub = SelectionUI::ins;
-    Button* coins = hub ? hub->unlockBtn_coins.get() : nullptr;
-    Button* video = hub ? hub->unlockBtn_video.get() : nullptr;
-    if (coins) coins->gameObject()->SetActive(consBtn);
-    if (video) video->gameObject()->SetActive(videoBtn);
-    for (Button* b : {coins, video}) {
-        if (!b) continue;
-        b->onClick.RemoveAllListeners();
-        b->onClick.ClearPersistent();
-    }
-    CustomisationCatalogue* panel = Catalogue();
-    if (!panel) return;
-    if (NewShop()) {
-        if (coins) coins->onClick.Bind(panel, "Buy_ClickPrice", &CustomisationCatalogue::Buy_ClickPrice);
-        if (video) video->onClick.Bind(panel, "Buy_ClickVideo", &CustomisationCatalogue::Buy_ClickVideo);
-    } else {
-        if (coins) coins->onClick.Bind(panel, "Buy_Click", &CustomisationCatalogue::Buy_Click);
-        if (video) video->onClick.Bind(panel, "Buy_Click", &CustomisationCatalogue::Buy_Click);
-    }
+    garage::ShowUnlockButtons(consBtn, videoBtn, Catalogue());
 }
 
 // ---- the panel ----
