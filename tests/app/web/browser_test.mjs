@@ -215,13 +215,16 @@ try {
   // A finger held on the steering pad, dragged a little to steer.
   const pad = await control(tab, 'SteeringControl');
   const px = pad.x + pad.w / 2, py = pad.y + pad.h / 2;
+  // Held only until play starts: the level's course punishes a finger held on (the car drives into
+  // it), and on a busy machine every second held is several more of driving.
+  const running = /game state: \w+ -> Running/;
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', ...at(px, py) });
-  for (let i = 0; i < 6; ++i) {
-    await sleep(200);
-    await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', ...at(px + 12 * Math.sin(i), py) });
+  for (let i = 1; i <= 50 && !tab.lines.some((l) => running.test(l)); ++i) {
+    await sleep(100);
+    await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', ...at(px + 3 * Math.sin(i), py) });
   }
-  check(await logged(tab, /game state: \w+ -> Running/, 5000), 'holding the pad starts the level');
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  check(await logged(tab, running, 1000), 'holding the pad starts the level');
   // The finger lifted: the first gesture a phone's browser counts.
   const soundAfter = await until(async () => { const s = await soundState(tab); return s === 'running' && s; }, 5000) || await soundState(tab);
   check(soundAfter === 'running', `the first touch starts the sound when the finger lifts (${soundAfter})`);
@@ -231,7 +234,10 @@ try {
   await shape(tab, landscape);
   await checkShape(tab, landscape, 'landscape in play');
   await tab.page.screenshot({ path: path.join(shotsDir, 'browser_landscape.png') });
-  check((await report(tab, 'game')).state === 2, 'the level was in play throughout');
+  {
+    const game = await report(tab, 'game');
+    check(game.state === 2, `the level was in play throughout (game state ${game.state})`);
+  }
   await shape(tab, portrait);
   const firstErrors = tab.errors.splice(0);
 
