@@ -30,11 +30,8 @@ TEST(AdOverlayDrawn, TheOverlayCoversTheGameAndItsCloseControlAnswersAClick) {
         backdrop->AddComponent<Image>()->color = Color::green();
 
         std::string error;
-        desktop::DesktopOptions options;
-        options.sound = false;
-        auto app = desktop::DesktopApp::Open(world, options, error);
+        auto app = OpenDrawingWindow(world, error);
         ASSERT_NE(app, nullptr) << error;
-        app::InstallWindowRenderer(*app);
         world.RunFrames(1);
         Frame before;
         before.rgba = app->LastFrame(before.width, before.height);

@@ -2,6 +2,14 @@
 
 namespace td::test {
 
+std::unique_ptr<desktop::DesktopApp> OpenDrawingWindow(World& world, std::string& error) {
+    desktop::DesktopOptions options;
+    options.sound = false;
+    auto app = desktop::DesktopApp::Open(world, options, error);
+    if (app) app::InstallWindowRenderer(*app);
+    return app;
+}
+
 Color Frame::At(Vector2 p) const {
     const int x = static_cast<int>(p.x), row = height - 1 - static_cast<int>(p.y);
     const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;

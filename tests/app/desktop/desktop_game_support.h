@@ -38,6 +38,10 @@ struct Frame {
     Color Around(Vector2 p, int r = 3) const;
 };
 
+// The game's window without sound, drawing through the window's renderer as the game does; null
+// with `error` set when it cannot open.
+std::unique_ptr<desktop::DesktopApp> OpenDrawingWindow(World& world, std::string& error);
+
 inline float Distance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }

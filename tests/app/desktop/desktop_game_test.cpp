@@ -235,12 +235,9 @@ private:
 };
 
 TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
-    desktop::DesktopOptions options;
-    options.sound = false;
     std::string error;
-    app = desktop::DesktopApp::Open(world, options, error);
+    app = OpenDrawingWindow(world, error);
     ASSERT_NE(app, nullptr) << error;
-    app::InstallWindowRenderer(*app);
     const std::optional<Vector2> pressable = RunToPressableSteering(*this);
     ASSERT_TRUE(pressable);
     world.RunFrames(2);
@@ -274,12 +271,9 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
 // interface in it, built by the render step and drawn by the window's renderer, nothing built
 // twice. Over the menu and a level in play.
 TEST_F(DesktopGameTest, EachDrawnFrameLaysOutAndBuildsItsListsOnce) {
-    desktop::DesktopOptions options;
-    options.sound = false;
     std::string error;
-    app = desktop::DesktopApp::Open(world, options, error);
+    app = OpenDrawingWindow(world, error);
     ASSERT_NE(app, nullptr) << error;
-    app::InstallWindowRenderer(*app);
     const std::optional<Vector2> pressable = RunToPressableSteering(*this);
     ASSERT_TRUE(pressable);
     const UiSystem& ui = world.System<UiSystem>();
@@ -315,13 +309,10 @@ Frame RunAndShoot(double seconds, const std::string& file) {
         sounds::RegisterGameSounds();
         content::RegisterContent();
         SceneManager::LoadScene(0);
-        desktop::DesktopOptions options;
-        options.sound = false;
         std::string error;
-        auto app = desktop::DesktopApp::Open(world, options, error);
+        auto app = OpenDrawingWindow(world, error);
         EXPECT_NE(app, nullptr) << error;
         if (!app) return frame;
-        app::InstallWindowRenderer(*app);
         EXPECT_TRUE(app->RunUntilGameTime(seconds, error)) << error;
         if (seconds > 0) {
             EXPECT_NEAR(Time::time(), seconds, 1e-5);  // at 0: the first drawn frame
