@@ -11,18 +11,32 @@ RANDOM=${4:-7}
 rm -rf "$work" && mkdir -p "$work/data"
 db="$work/data/prefs.db"
 
-stored() {  # the stored main_levelno (0 when the store has none yet)
+# The stored main_levelno (0 when the store has none yet). A kill can leave a journal that the
+# next open must roll back or replay, which a read-only reader cannot do ("attempt to write a
+# readonly database"); so the files are read from a copy, opened as the game opens them, and the
+# data folder is left as the kill left it for the game's own next open.
+stored() {
   python3 - "$db" <<'PY'
-import os, sqlite3, sys
-if not os.path.exists(sys.argv[1]):
+import os, shutil, sqlite3, sys, tempfile
+db = sys.argv[1]
+if not os.path.exists(db):
     print(0)
     sys.exit()
-try:
-    con = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-    row = con.execute("SELECT value FROM prefs WHERE key = 'main_levelno'").fetchone()
-    print(int(row[0]) if row else 0)
-except sqlite3.Error as e:
-    print(f"error {e}")
+with tempfile.TemporaryDirectory() as scratch:
+    copy = os.path.join(scratch, "prefs.db")
+    for suffix in ("", "-wal", "-journal"):
+        if os.path.exists(db + suffix):
+            shutil.copyfile(db + suffix, copy + suffix)
+    try:
+        con = sqlite3.connect(copy)
+        if con.execute("SELECT count(*) FROM sqlite_schema").fetchone()[0] == 0:
+            print(0)  # killed while the store was first set up: the next open creates it
+        else:
+            row = con.execute("SELECT value FROM prefs WHERE key = 'main_levelno'").fetchone()
+            print(int(row[0]) if row else 0)
+        con.close()
+    except sqlite3.Error as e:
+        print(f"error {e}")
 PY
 }
 
