@@ -168,7 +168,7 @@ void CustomisationCatalogue::Select(int index) {
     clicked = tile;
     for (size_t i = 0; i < tiles.size(); ++i)
         if (CustomisationTile* t = tiles[i]) SetActive(t->highlighter, static_cast<int>(i) == index);
-    // A locked item is previewed on the car; closing the garage selects the item in use again.
+    // A locked item is previewed on the car; leaving the tab or the garage selects the item in use again.
     if (car) kind().apply(*car, index);
     if (SelectionUI* hub = SelectionUI::ins) {
         SetActive(hub->noAdsTxt, false);

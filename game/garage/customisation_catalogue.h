@@ -10,7 +10,8 @@
 //   when the car has no record). With NewShop on an item costs its price or one rewarded video,
 //   with it off one rewarded video.
 // - Tapping a tile previews the item on the car in use (owned or not); an owned item also becomes
-//   the car's item in use. Closing the garage re-selects the item in use, undoing a preview.
+//   the car's item in use. Leaving the tab or closing the garage re-selects the item in use,
+//   undoing a preview.
 // - A purchase stores the cash (or, for a video, nothing but) and the ownership with the item in
 //   use in one store transaction: a kill between them loses nothing and grants nothing twice.
 //   A balance equal to the price buys (CanAfford), as the shop nudge promises.

@@ -239,10 +239,36 @@ void SelectionUI::OpenGarage(int tab) {
                                                    model->transform()->rotation());
     if (CameraSettings* camera = iapCam)
         if (auto* follow = camera->GetComponent<FollowCamera>()) follow->SetEnabled(false);
+    currentTab = tab;  // nothing is previewed yet: closing put every item in use back
     ShowTab(tab);
 }
 
+GaragePanel* SelectionUI::PanelOfTab(int tab) const {
+    switch (tab) {
+        case ColorsTab:
+            return color;
+        case WheelsTab:
+            return wheel;
+        case SpoilersTab:
+            return spoiler;
+        case SteersTab:
+            return steer;
+        default:
+            return nullptr;
+    }
+}
+
+void SelectionUI::TakeOffPreview(int tab) {
+    if (tab == CarsTab) {
+        if (CarSelection* cars = car) cars->UpdateCar_OnClick(cars->current_InUse());
+    } else if (GaragePanel* panel = PanelOfTab(tab)) {
+        panel->SelectInUse();
+    }
+}
+
 void SelectionUI::ShowTab(int tab) {
+    // A locked item previewed on the tab being left comes off: the item in use is shown again.
+    if (tab != currentTab && IsShown()) TakeOffPreview(currentTab);
     currentTab = tab;
     for (size_t i = 0; i < tabPanels.size(); ++i) SetActive(tabPanels[i], static_cast<int>(i) == tab);
     if (tab >= 0 && tab < static_cast<int>(tabTitles.size()))

@@ -108,7 +108,8 @@ public:
     // The garage's entry and tab controls: the garage canvas shown over the level, the HUD hidden
     // (HideUI(false)), the garage view of the car, then ShowTab(tab).
     void OpenGarage(int tab);
-    // One tab's panel shown (the others hidden), its title, and its camera view.
+    // One tab's panel shown (the others hidden), its title, and its camera view; the tab left
+    // puts its item in use back first, taking off a locked item previewed there.
     void ShowTab(int tab);
     // The garage's own close control, after HideUI(true) and BackToGame(): the garage canvas
     // hidden, the HUD back, the follow camera on the car in use.
@@ -124,6 +125,10 @@ public:
     Sequence PanelRefresh();
 
 private:
+    // The customisation panel of a tab (null for the car tab or a missing panel).
+    GaragePanel* PanelOfTab(int tab) const;
+    // The tab's item in use selected again (the car in use on the car tab).
+    void TakeOffPreview(int tab);
     void SetPanelsActive(bool status);
     void SetMenuActive(bool status);
     void PlayClickSound();

@@ -1,9 +1,10 @@
 // The garage's colour, wheel and spoiler catalogues and the steering wheels on the real level
 // scene, tapped as a finger would: a colour bought for one car is not owned by another; a
-// previewed wheel set or colour gives way to the one in use on closing; cash buys at exactly the
-// price and not one below; one video unlocks a spoiler; a purchase is one transaction in the SQLite
-// store; the steering-wheel picture follows the turbo and comes back; stored indices out of range
-// or of the wrong type fall back to slot 0.
+// previewed wheel set or colour gives way to the one in use on closing; a locked item previewed
+// on a tab comes off when the tab is left; cash buys at exactly the price and not one below; one
+// video unlocks a spoiler; a purchase is one transaction in the SQLite store; the steering-wheel
+// picture follows the turbo and comes back; stored indices out of range or of the wrong type fall
+// back to slot 0.
 #include <gtest/gtest.h>
 
 #include "backends/sqlite/sqlite_store.h"
@@ -99,6 +100,65 @@ TEST_F(CustomisationTest, APreviewedWheelSetShowsOnTheCarAndTheSetInUseComesBack
     Close();
     for (GameObject* w : sets[0].wheel_Models) EXPECT_TRUE(Active(w)) << "the set in use is back";
     for (GameObject* w : sets[3].wheel_Models) EXPECT_FALSE(Active(w));
+}
+
+// A locked item previewed on its tab is taken off when the player leaves that tab, for another
+// tab or straight out of the garage: the item in use is shown again (nothing was bought).
+TEST_F(CustomisationTest, APreviewOfALockedItemIsTakenOffWhenItsTabIsLeftOrTheGarageCloses) {
+    struct Case {
+        const char* what;
+        SelectionUI::Tab tab;
+        int locked;             // a locked slot on car 0 (slot 0 is in use)
+        SelectionUI::Tab next;  // the tab gone to; CarsTab with `close`
+        bool close;             // leave by BACK instead
+    };
+    const Case cases[] = {
+        {"spoiler, to the steering wheels", SelectionUI::SpoilersTab, 4, SelectionUI::SteersTab, false},
+        {"spoiler, to the cars", SelectionUI::SpoilersTab, 3, SelectionUI::CarsTab, false},
+        {"colour, to the steering wheels", SelectionUI::ColorsTab, 2, SelectionUI::SteersTab, false},
+        {"wheel set, to the spoilers", SelectionUI::WheelsTab, 3, SelectionUI::SpoilersTab, false},
+        {"steering wheel, to the colours", SelectionUI::SteersTab, 2, SelectionUI::ColorsTab, false},
+        {"steering wheel, to the cars", SelectionUI::SteersTab, 2, SelectionUI::CarsTab, false},
+        {"spoiler, out of the garage", SelectionUI::SpoilersTab, 4, SelectionUI::CarsTab, true},
+        {"steering wheel, out of the garage", SelectionUI::SteersTab, 2, SelectionUI::CarsTab, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGarage();
+        // What the car and the menu show of the tab's kind: slot `slot` of it.
+        auto shows = [&](int slot) {
+            switch (c.tab) {
+                case SelectionUI::ColorsTab:
+                    return Near(BodyColor(0), Paint(0, slot));
+                case SelectionUI::WheelsTab: {
+                    bool all = true;
+                    for (GameObject* w : Tile(0)->wheels[static_cast<size_t>(slot)].wheel_Models)
+                        all = all && Active(w);
+                    return all;
+                }
+                case SelectionUI::SpoilersTab:
+                    return Active(Tile(0)->spoilers[static_cast<size_t>(slot)]);
+                default:
+                    return Pad()->sprite == Picture(slot) && Knob(slot);
+            }
+        };
+        OpenTab(c.tab);
+        TapItem(c.tab, c.locked);
+        ASSERT_TRUE(shows(c.locked)) << "the locked item is previewed";
+        if (c.close) {
+            Close();
+        } else {
+            OpenTab(c.next);
+        }
+        EXPECT_TRUE(shows(0)) << "the item in use is back";
+        EXPECT_FALSE(shows(c.locked)) << "the preview stays";
+        if (!c.close) {
+            Close();
+            EXPECT_TRUE(shows(0)) << "and after closing";
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 // NewShop on: a wheel set costs its price on the car in use's record; a balance equal to the
