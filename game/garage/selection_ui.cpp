@@ -284,10 +284,9 @@ void SelectionUI::CloseGarage() {
     if (Canvas* canvas = GarageCanvas(*this)) canvas->SetEnabled(false);
     if (Canvas* hud = hudCanvas) hud->SetEnabled(true);
     if (UiManager* ui = UiManager::instance; ui && skipWasShown) SetActive(ui->skipButton, true);
-    if (CameraSettings* camera = iapCam) {
-        if (auto* follow = camera->GetComponent<FollowCamera>()) follow->SetEnabled(true);
-        camera->OnChangeTab(-1);  // the follow camera takes the car in use again
-    }
+    // The camera goes round the car to the follow view; the follow camera takes the car in use
+    // again there.
+    if (CameraSettings* camera = iapCam) camera->ReturnToFollow();
     if (GamePlay* play = GamePlay::instance) {
         play->ActivateUI();
         if (GameObject* model = play->CarAt(current_Car()))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/driving/camera_settings.h"
 #include "game/flow/game_play.h"
 #include "platform/follow_camera.h"
 #include "platform/log.h"
@@ -47,7 +48,8 @@ TEST_F(GarageTest, APreviewedLockedCarGivesWayToTheCarInUseOnClosing) {
     EXPECT_FALSE(Hub()->IsShown());
     EXPECT_FALSE(Hub()->isInIap);
     auto* follow = GamePlay::instance->carCamera->GetComponent<FollowCamera>();
-    EXPECT_TRUE(follow->enabled());
+    // Once the camera has gone round the car to the follow view.
+    EXPECT_TRUE(RunUntil([&] { return follow->enabled(); }, CameraSettings::kReturnDuration));
     EXPECT_EQ(follow->target.get(), Model(0)->transform()) << "the follow camera has the car in use again";
     EXPECT_EQ(Stored(Keys::ActivatedCar), Stored(Keys::CurrentCarInUse));
     EXPECT_EQ(Stored(Keys::ActivatedCar), 0);
