@@ -32,6 +32,7 @@ void GameObject::SetActive(bool value) {
     World& world = World::Current();
     const bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    world.ActivationChanged();
     const bool isActive = activeInHierarchy();
     if (destroying_) return;
     if (!wasActive && isActive) world.ObjectActivated(this);
@@ -42,7 +43,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    World::Current().ComponentAdded(raw);
+    World& world = World::Current();
+    world.ActivationChanged();
+    world.ComponentAdded(raw);
 }
 
 void GameObject::ForEachComponentBelow(bool includeInactive,
@@ -196,6 +199,7 @@ bool Component::CompareTag(const std::string& t) const {
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (World* world = World::CurrentOrNull()) world->ActivationChanged();
     if (gameObject() && !lifecycle.destroying) World::Current().BehaviourEnabledChanged(this);
 }
 

@@ -106,6 +106,7 @@ void World::WakeComponent(Component* c) {
     }
     if (b->enabled() && !b->lifecycle.enabledNotified) {
         b->lifecycle.enabledNotified = true;
+        ActivationChanged();
         AddLive(b);
         if (!b->lifecycle.started && !b->lifecycle.startQueued) {
             b->lifecycle.startQueued = true;
@@ -128,6 +129,7 @@ void World::DisableComponent(Component* c, bool stopSequences) {
     if (!b) return;
     if (b->lifecycle.enabledNotified) {
         b->lifecycle.enabledNotified = false;
+        ActivationChanged();
         RemoveLive(b);
         b->OnDisable();
     }
@@ -245,7 +247,10 @@ void World::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it);
+        ActivationChanged();
+    }
 }
 
 void World::DestroyObjectNow(GameObject* go) {

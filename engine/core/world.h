@@ -151,6 +151,11 @@ public:
     // tells this World from any other, also one made later at the same address.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
+    // Rises whenever what is switched on changes: an object's active flag, a behaviour's enabled
+    // flag, an OnEnable or OnDisable delivered, a component added or removed. With the hierarchy's
+    // version it tells a cache of what is live (the interface's hit targets) that it still holds.
+    uint64_t activationVersion() const { return activationVersion_; }
+    void ActivationChanged() { ++activationVersion_; }
     uint64_t serial() const { return serial_; }
 
     // Scenes
@@ -228,6 +233,7 @@ private:
     std::vector<std::vector<GameObject*>> rootCopies_;  // ForEachLoadedRoot's copies, one per depth
     size_t rootWalkDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    uint64_t activationVersion_ = 0;
     uint64_t serial_ = 0;
     std::unique_ptr<Scene> active_;
     Scene dontDestroy_;

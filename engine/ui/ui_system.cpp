@@ -138,9 +138,10 @@ void HierarchyKey(const GameObject* go, std::vector<int>& key) {
     std::reverse(key.begin(), key.end());
 }
 
-// Every drawn graphic under `go` in drawing order, handed to `add(graphic, rect, clipped, clip)`.
-template <class Add>
-void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip, Add& add) {
+// Every drawn graphic under `go` in drawing order, handed to `add(graphic, rect, clip)`. `clip`
+// stands for the masks around it; `clip.Within(rect)` is the clip inside one more mask, on `rect`.
+template <class Clip, class Add>
+void Collect(const GameObject* go, const Canvas* group, Clip clip, Add& add) {
     if (!go->activeSelf()) return;
     const bool shown = EachComponent<Canvas>(go, [group](const Canvas* c) {
         return c == group || (c->enabled() && !c->overrideSorting);  // else hidden, or drawn as its own group
@@ -149,19 +150,25 @@ void Collect(const GameObject* go, const Canvas* group, bool clipped, Rect clip,
     const RectTransform* rt = go->rectTransform();
     if (!rt) return;
     EachComponent<RectMask2D>(go, [&](const RectMask2D* mask) {
-        if (!mask->enabled()) return true;
-        const Rect r = RectTransformUtility::WorldCornersToScreenRect(rt);
-        clip = clipped ? ui::Intersect(clip, r) : r;
-        clipped = true;
+        if (mask->enabled()) clip = clip.Within(rt);
         return true;
     });
     EachComponent<Graphic>(go, [&](const Graphic* g) {
-        if (g->enabled()) add(g, rt, clipped, clip);
+        if (g->enabled()) add(g, rt, clip);
         return true;
     });
-    for (const Transform* child : go->transform()->children())
-        Collect(child->gameObject(), group, clipped, clip, add);
+    for (const Transform* child : go->transform()->children()) Collect(child->gameObject(), group, clip, add);
 }
+
+// The masks around a drawn graphic as one screen rect.
+struct ScreenClip {
+    bool clipped = false;
+    Rect rect;
+    ScreenClip Within(const RectTransform* mask) const {
+        const Rect r = RectTransformUtility::WorldCornersToScreenRect(mask);
+        return {true, clipped ? ui::Intersect(rect, r) : r};
+    }
+};
 
 }  // namespace
 
@@ -176,16 +183,16 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& items) const {
     SortGroups();
     items.clear();
     for (const Group* g : order_) {
-        auto add = [&items, g](const Graphic* graphic, const RectTransform* rt, bool clipped, Rect clip) {
+        auto add = [&items, g](const Graphic* graphic, const RectTransform* rt, ScreenClip clip) {
             UiDrawItem& item = items.emplace_back();
             item.graphic = graphic;
             rt->GetWorldCorners(item.corners);
             item.color = graphic->drawColor();
             item.sortingOrder = g->canvas->sortingOrder;
-            item.clipped = clipped;
-            item.clipRect = clip;
+            item.clipped = clip.clipped;
+            item.clipRect = clip.rect;
         };
-        Collect(g->canvas->gameObject(), g->canvas, false, {}, add);
+        Collect(g->canvas->gameObject(), g->canvas, ScreenClip{}, add);
     }
 }
 
@@ -213,22 +220,66 @@ void UiSystem::SortGroups() const {
     }
 }
 
-void UiSystem::CollectTargets() const {
-    // What a raycast needs, in drawing order: the corners are worked out only for the graphics
-    // that catch the pointer, and only where the pointer is inside their clip.
-    SortGroups();
-    targets_.clear();
-    for (const Group* g : order_) {
-        auto add = [this, g](const Graphic* graphic, const RectTransform* rt, bool clipped, Rect clip) {
-            targets_.push_back(Target{graphic, rt, g->canvas->sortingOrder, clipped, clip});
-        };
-        Collect(g->canvas->gameObject(), g->canvas, false, {}, add);
+bool UiSystem::TargetsCurrent() const {
+    const World& world = World::Current();
+    if (!targetsCollected_ || targetsHierarchy_ != world.hierarchyVersion() ||
+        targetsActivation_ != world.activationVersion() || targetsSorting_.size() != canvases_.size())
+        return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* c = canvases_[i];
+        if (!(targetsSorting_[i] == CanvasSorting{c, c->sortingOrder, c->overrideSorting})) return false;
     }
+    return true;
 }
 
-bool UiSystem::Hits(const Target& t, Vector2 p) {
+void UiSystem::EnsureTargets() const {
+    ++raycasts_;  // the masks' rects are worked out afresh for each raycast
+    if (!TargetsCurrent()) CollectTargets();
+}
+
+void UiSystem::CollectTargets() const {
+    // What a raycast needs, in drawing order: the corners are worked out only for the graphics
+    // that catch the pointer, and only where the pointer is inside their masks.
+    ++targetCollections_;
+    SortGroups();
+    targets_.clear();
+    clips_.clear();
+    struct MaskChain {
+        std::vector<Clip>* clips = nullptr;
+        int index = -1;
+        MaskChain Within(const RectTransform* mask) const {
+            clips->push_back(Clip{mask, index, 0, {}});
+            return {clips, static_cast<int>(clips->size()) - 1};
+        }
+    };
+    for (const Group* g : order_) {
+        auto add = [this, g](const Graphic* graphic, const RectTransform* rt, MaskChain clip) {
+            targets_.push_back(Target{graphic, rt, g->canvas->sortingOrder, clip.index});
+        };
+        Collect(g->canvas->gameObject(), g->canvas, MaskChain{&clips_, -1}, add);
+    }
+
+    const World& world = World::Current();
+    targetsHierarchy_ = world.hierarchyVersion();
+    targetsActivation_ = world.activationVersion();
+    targetsSorting_.clear();
+    for (const Canvas* c : canvases_) targetsSorting_.push_back({c, c->sortingOrder, c->overrideSorting});
+    targetsCollected_ = true;
+}
+
+Rect UiSystem::ClipRect(int index) const {
+    Clip& clip = clips_[static_cast<size_t>(index)];
+    if (clip.raycast != raycasts_) {
+        const Rect r = RectTransformUtility::WorldCornersToScreenRect(clip.rect);
+        clip.screen = clip.parent >= 0 ? ui::Intersect(ClipRect(clip.parent), r) : r;
+        clip.raycast = raycasts_;
+    }
+    return clip.screen;
+}
+
+bool UiSystem::Hits(const Target& t, Vector2 p) const {
     if (!t.graphic->raycastTarget) return false;
-    if (t.clipped && !ui::ContainsInclusive(t.clip, p)) return false;
+    if (t.clip >= 0 && !ui::ContainsInclusive(ClipRect(t.clip), p)) return false;
     Vector3 corners[4];
     t.rect->GetWorldCorners(corners);
     return ui::QuadContains(corners, p);
@@ -245,7 +296,7 @@ RaycastResult UiSystem::HitResult(size_t i, Vector2 p) const {
 
 std::vector<RaycastResult> UiSystem::Raycast(Vector2 p) const {
     std::vector<RaycastResult> hits;
-    CollectTargets();
+    EnsureTargets();
     for (size_t i = targets_.size(); i-- > 0;) {
         if (Hits(targets_[i], p)) hits.push_back(HitResult(i, p));
     }
@@ -253,7 +304,7 @@ std::vector<RaycastResult> UiSystem::Raycast(Vector2 p) const {
 }
 
 RaycastResult UiSystem::RaycastTop(Vector2 p) const {
-    CollectTargets();
+    EnsureTargets();
     for (size_t i = targets_.size(); i-- > 0;) {
         if (Hits(targets_[i], p)) return HitResult(i, p);
     }

@@ -5,6 +5,10 @@
 // One layout a frame: the input step lays the canvases out for its hit tests, and animation and
 // drawing use that layout (EnsureLayout) unless the screen's size changed since. A canvas is laid
 // out when it is enabled, and ForceUpdateCanvases lays every one out at once.
+//
+// Hit tests walk the live graphics in drawing order. That list is kept while the hierarchy, what
+// is switched on (World::activationVersion) and the canvases' sorting stand; where each graphic
+// and mask is, and raycastTarget, are read at every hit test.
 #include <map>
 #include <vector>
 
@@ -50,6 +54,8 @@ public:
     // Layout passes and interface draw lists made so far (what a frame costs, for checks).
     int64_t layoutCount() const { return layoutCount_; }
     int64_t drawListCount() const { return drawListCount_; }
+    // Times the raycast targets were collected (raycasts reuse them while nothing they rest on changed).
+    int64_t targetCollectionCount() const { return targetCollections_; }
 
     EventSystem& events() { return events_; }
     const PointerEventData* Pointer(int id) const;
@@ -76,17 +82,37 @@ private:
         int sortingOrder = 0;
         std::vector<int> key;  // hierarchy position, for ties
     };
-    // A graphic a raycast may hit, in drawing order.
+    // A graphic a raycast may hit, in drawing order. Only which graphics are live and their order
+    // are kept; where they are (their corners and their masks' rects) is read at each raycast.
     struct Target {
         const Graphic* graphic = nullptr;
         const RectTransform* rect = nullptr;
         int sortingOrder = 0;
-        bool clipped = false;
-        Rect clip;
+        int clip = -1;  // the innermost mask around it in clips_, or none
+    };
+    // An enabled RectMask2D, inside the mask `parent` (or none); its screen rect is worked out
+    // once per raycast, when a target inside it is tried.
+    struct Clip {
+        const RectTransform* rect = nullptr;
+        int parent = -1;
+        uint64_t raycast = 0;  // the raycast that worked out `screen`
+        Rect screen;
+    };
+    // What the target list depends on beyond the hierarchy's shape and what is switched on.
+    struct CanvasSorting {
+        const Canvas* canvas = nullptr;
+        int sortingOrder = 0;
+        bool overrideSorting = false;
+        bool operator==(const CanvasSorting&) const = default;
     };
     void SortGroups() const;  // the drawn groups into order_
+    // The targets, collected again only when the hierarchy, what is switched on or the canvases'
+    // sorting changed since the last collection.
+    void EnsureTargets() const;
     void CollectTargets() const;
-    static bool Hits(const Target& t, Vector2 p);
+    bool TargetsCurrent() const;
+    bool Hits(const Target& t, Vector2 p) const;
+    Rect ClipRect(int clip) const;
     RaycastResult HitResult(size_t target, Vector2 p) const;
 
     std::vector<Canvas*> canvases_;
@@ -94,6 +120,12 @@ private:
     mutable std::vector<Group> groups_;
     mutable std::vector<const Group*> order_;
     mutable std::vector<Target> targets_;
+    mutable std::vector<Clip> clips_;
+    mutable std::vector<CanvasSorting> targetsSorting_;  // as they were at the last collection
+    mutable uint64_t targetsHierarchy_ = 0, targetsActivation_ = 0;
+    mutable bool targetsCollected_ = false;
+    mutable uint64_t raycasts_ = 0;
+    mutable int64_t targetCollections_ = 0;
     std::vector<Canvas*> layoutCopy_;
     bool layingOut_ = false;
     int64_t layoutFrame_ = -1;  // the frame and screen size of the last layout
