@@ -35,6 +35,11 @@ std::unique_ptr<DataDirectoryLock>& HeldLock() {
     static std::unique_ptr<DataDirectoryLock> lock;
     return lock;
 }
+// LockDataDirectory ran (the lock may still be missing: a read-only folder goes on without).
+bool& LockTried() {
+    static bool tried = false;
+    return tried;
+}
 
 // The store under the data directory; an in-memory one (logged) if it cannot be opened.
 void InstallStore(const std::filesystem::path& dataDir) {
@@ -88,14 +93,20 @@ void InstallOffscreenRenderer(gl::GlRenderer& renderer, int width, int height) {
         std::make_unique<gl::GlRenderBackend>(renderer, [target] { return target; }));
 }
 
-bool InstallBackends(const BackendChoice& choice, std::string& error) {
+bool LockDataDirectory(const std::filesystem::path& dataDir, std::string& error) {
     bool heldElsewhere = false;
-    HeldLock() = DataDirectoryLock::Acquire(choice.dataDir, &error, &heldElsewhere);
+    HeldLock() = DataDirectoryLock::Acquire(dataDir, &error, &heldElsewhere);
+    LockTried() = true;
     if (!HeldLock()) {
         if (heldElsewhere) return false;
         Log::Error("tapdrive: ", error, "; going on without the lock");  // a read-only folder, say
         error.clear();
     }
+    return true;
+}
+
+bool InstallBackends(const BackendChoice& choice, std::string& error) {
+    if (!LockTried() && !LockDataDirectory(choice.dataDir, error)) return false;
     InstallPhysicsBackend();
     InstallStoreAndServices(choice);
     if (choice.window) InstallWindowRenderer(*choice.window);
@@ -105,6 +116,7 @@ bool InstallBackends(const BackendChoice& choice, std::string& error) {
 void UninstallBackends() {
     CloseStoreAndServices();
     HeldLock().reset();
+    LockTried() = false;
 }
 
 void ReinstallBackends(const BackendChoice& choice) {

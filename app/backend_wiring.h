@@ -39,11 +39,16 @@ void InstallWindowRenderer(desktop::DesktopApp& window);
 // (a hidden context's: the garage pictures), read back with ReadPixels.
 void InstallOffscreenRenderer(gl::GlRenderer& renderer, int width, int height);
 
+// The data directory locked for this process, the first thing a run does (before it opens a
+// window, so a second copy of the game is refused without one flashing up): false, with the
+// reason in `error`, when another copy of the game holds it. A lock that cannot be made at all
+// (a read-only folder) is logged and the run goes on (true).
+bool LockDataDirectory(const std::filesystem::path& dataDir, std::string& error);
+
 // Every backend of a run, in the order they depend on each other; call once the World exists
-// (and the window, for a windowed run).
-// First the data directory is locked for this process: false, with the reason in `error`, when
-// another copy of the game holds it (nothing is installed then). A lock that cannot be made at
-// all (a read-only folder) is logged and the run goes on.
+// (and the window, for a windowed run). The data directory is locked first (LockDataDirectory)
+// unless this process holds it already: false, with the reason in `error`, when another copy of
+// the game holds it (nothing is installed then).
 bool InstallBackends(const BackendChoice& choice, std::string& error);
 
 // The store is saved and closed, the services go and the data directory is let go; after the

@@ -133,6 +133,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The data directory is this copy's before anything opens: a second copy of the game on it
+    // is refused here, before its window would show.
+    if (!td::app::LockDataDirectory(dataDir, error)) {
+        std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n",
+                     error.c_str());
+        return 1;
+    }
+
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
@@ -185,8 +193,7 @@ int main(int argc, char** argv) {
         }
         backends.window = desktop.get();
         if (!td::app::InstallBackends(backends, error)) {
-            std::fprintf(stderr, "tapdrive: %s; close it first, or give this one its own --data-dir\n",
-                         error.c_str());
+            std::fprintf(stderr, "tapdrive: %s\n", error.c_str());
             return 1;
         }
         // The game of this world: its sounds, its scenes, and the boot scene loading.

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libbullet-dev
-  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth x11-utils
 )
 
 missing=()
