@@ -114,7 +114,7 @@ bool PlayLevel(World& world, LevelReport& report, float waitSeconds, const PlayO
         ++frames;
         if (GameManager* gm = GameManager::instance; !gm || gm->gameState == GameStates::Running)
             watch.Measure();
-        if (options.strategy != Strategy::Bot && car) {
+        if (options.strategy != Strategy::Bot && options.stopWhenStuck && car) {
             const Vector3 at = car->transform()->position();
             if (Vector3::Distance(at, lastMoved) > kStuckDistance) {
                 lastMoved = at;

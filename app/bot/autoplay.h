@@ -30,6 +30,10 @@ enum class Strategy { Bot, Hold, Line };
 struct PlayOptions {
     Strategy strategy = Strategy::Bot;
     float startDelay = 0.f;  // seconds between the level being ready and the first touch
+    // A blind strategy's car that has not moved for a few seconds ends the play as stuck; off, it
+    // plays on to the level's end or the time limit (a gate that opens, an obstacle that swings
+    // away may still let a held finger through).
+    bool stopWhenStuck = true;
 };
 
 // "level 7: won, lives 3, time 24.5 s, coins 0".

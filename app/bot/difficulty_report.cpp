@@ -27,32 +27,14 @@ constexpr int kLineFromLevel = 6;  // from this level on the line at full thrott
 constexpr int kLineWinsOf11 = 2;   // at most this many of 11 starts
 constexpr float kGoodTimeMin = 20.f, kGoodTimeMax = 60.f;
 
-// One start of one level in a world of its own, from a fresh store.
+// One start of one level in a world of its own, from a fresh store (a level that never became
+// ready counts as lost).
 LevelReport PlayOnce(int id, Strategy strategy, float delay) {
-    Services::Reset();
-    PlayerPrefs::Install(std::make_unique<MemoryStore>());
-    Services::InstallHeadlessDefaults();
-    LevelReport report;
+    PlayOptions options;
+    options.strategy = strategy;
+    options.startDelay = delay;
+    LevelReport report = PlayFromFreshStore(id, options).value_or(LevelReport{});
     report.id = id;
-    {
-        World world;
-        SceneLoaader::checkBefore = false;
-        SceneLoaader::delaySceneLoader = 0.f;
-        UiManager::onceloading = true;
-        sounds::RegisterGameSounds();
-        content::RegisterContent();
-        Keys::MainLevelNo.Set(id - 1);
-        Keys::ListLevelNo.Set(id - 1);
-        Keys::LevelId.Set(id - 1);
-        Keys::RateUsDemo.Set(1);
-        SceneManager::LoadScene(0);
-        PlayOptions options;
-        options.strategy = strategy;
-        options.startDelay = delay;
-        if (!PlayLevel(world, report, 60.f, options)) report.won = false;
-    }
-    Services::Reset();
-    PlayerPrefs::Install(nullptr);
     return report;
 }
 
@@ -77,6 +59,33 @@ float Slope(const std::vector<float>& x, const std::vector<float>& y) {
 }
 
 }  // namespace
+
+std::optional<LevelReport> PlayFromFreshStore(int id, const PlayOptions& options) {
+    Services::Reset();
+    PlayerPrefs::Install(std::make_unique<MemoryStore>());
+    Services::InstallHeadlessDefaults();
+    LevelReport report;
+    report.id = id;
+    bool ready = false;
+    {
+        World world;
+        SceneLoaader::checkBefore = false;
+        SceneLoaader::delaySceneLoader = 0.f;
+        UiManager::onceloading = true;
+        sounds::RegisterGameSounds();
+        content::RegisterContent();
+        Keys::MainLevelNo.Set(id - 1);
+        Keys::ListLevelNo.Set(id - 1);
+        Keys::LevelId.Set(id - 1);
+        Keys::RateUsDemo.Set(1);
+        SceneManager::LoadScene(0);
+        ready = PlayLevel(world, report, 60.f, options);
+    }
+    Services::Reset();
+    PlayerPrefs::Install(nullptr);
+    if (!ready) return std::nullopt;
+    return report;
+}
 
 bool ParseLevelList(const std::string& text, int maxId, std::vector<int>& levels, std::string& error) {
     levels.clear();

@@ -7,8 +7,11 @@
 // time, the fewest lives it kept and its tightest margin (the least clearance it had to a hazard
 // or a closed gate). Closing lines check the difficulty targets on the levels played.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/bot/autoplay.h"
 
 namespace td::bot {
 
@@ -30,6 +33,10 @@ struct DifficultyRow {
 
 // "2-22", "1,4,9", "3-5,8"; false (and `error`) on anything else or an id outside 1..maxId.
 bool ParseLevelList(const std::string& text, int maxId, std::vector<int>& levels, std::string& error);
+
+// One start of level `id` in a world of its own, from a fresh in-memory store; nothing when the
+// level never became ready for its first touch.
+std::optional<LevelReport> PlayFromFreshStore(int id, const PlayOptions& options);
 
 // Plays and prints the table on `out`; 0 when the levels played meet the targets.
 int RunDifficultyReport(const DifficultyOptions& options, std::FILE* out);
