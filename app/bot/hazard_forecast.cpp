@@ -25,8 +25,15 @@ Vector3 OnAxis(PingPongMovement::Axis axis, float s) {
     return {};
 }
 
+void AddPoint(std::vector<Circle>& out, Vector3 world, float radius, float clearance) {
+    if (world.y - radius > clearance) return;
+    out.push_back({{world.x, world.z}, radius});
+}
+
+}  // namespace
+
 // A pose that maps the moving part's local points to the world.
-struct Pose {
+struct HazardForecast::Pose {
     const Transform* parent = nullptr;  // set: the local pose below is under this parent
     Vector3 position;
     Quaternion rotation;
@@ -36,48 +43,22 @@ struct Pose {
     }
 };
 
-Pose FuturePose(const Transform* moving, float ahead) {
-    Pose pose;
-    if (const auto* swing = moving->gameObject()->GetComponent<PingPongMovement>();
-        swing && swing->enabled()) {
-        pose.parent = moving->parent();
-        const float s = swing->Offset(Time::time() + ahead);
-        pose.position = moving->localPosition();
-        pose.rotation = moving->localRotation();
-        if (swing->type == PingPongMovement::Type::positon)
-            pose.position = OnAxis(swing->axis, s);
-        else
-            pose.rotation = Quaternion::Euler(OnAxis(swing->axis, s));
-        return pose;
+HazardForecast::HazardForecast(const GameObject* hazard, float clearance) : clearance_(clearance) {
+    if (!hazard) return;
+    moving_ = hazard->transform()->Find(content::kMovingPartName);
+    if (!moving_) return;
+    const GameObject* part = moving_->gameObject();
+    if (const auto* swing = part->GetComponent<PingPongMovement>(); swing && swing->enabled()) {
+        swing_ = swing;
+    } else if (const auto* spin = part->GetComponent<Rotate>(); spin && spin->enabled()) {
+        spin_ = spin;
+    } else if (const auto* slide = part->GetComponent<Movement>(); slide && slide->enabled()) {
+        slide_ = slide;
     }
-    pose.position = moving->position();
-    pose.rotation = moving->rotation();
-    if (const auto* spin = moving->gameObject()->GetComponent<Rotate>(); spin && spin->enabled()) {
-        pose.rotation = Quaternion::Euler(spin->angle + Vector3{0, Rotate::kDegreesPerSecond * ahead, 0});
-    } else if (const auto* slide = moving->gameObject()->GetComponent<Movement>();
-               slide && slide->enabled()) {
-        pose.position = pose.position + slide->OffsetAhead(ahead);
+    for (const auto* sphere : part->GetComponents<SphereCollider>()) {
+        if (!sphere->isTrigger) points_.push_back({sphere->center, sphere->radius});
     }
-    return pose;
-}
-
-void AddPoint(std::vector<Circle>& out, Vector3 world, float radius, float clearance) {
-    if (world.y - radius > clearance) return;
-    out.push_back({{world.x, world.z}, radius});
-}
-
-}  // namespace
-
-std::vector<Circle> ForecastFootprint(const GameObject* hazard, float ahead, float clearance) {
-    std::vector<Circle> out;
-    if (!hazard) return out;
-    const Transform* moving = hazard->transform()->Find(content::kMovingPartName);
-    if (!moving) return out;
-    const Pose pose = FuturePose(moving, ahead);
-    for (const auto* sphere : moving->gameObject()->GetComponents<SphereCollider>()) {
-        if (!sphere->isTrigger) AddPoint(out, pose.Apply(sphere->center), sphere->radius, clearance);
-    }
-    for (const auto* box : moving->gameObject()->GetComponents<BoxCollider>()) {
+    for (const auto* box : part->GetComponents<BoxCollider>()) {
         if (box->isTrigger) continue;
         // Sample the box's footprint on a grid no coarser than half a metre.
         const Vector3 half = box->size * 0.5f;
@@ -93,11 +74,40 @@ std::vector<Circle> ForecastFootprint(const GameObject* hazard, float ahead, flo
                     Vector3{-half.x + box->size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(nx),
                             -half.y,
                             -half.z + box->size.z * (static_cast<float>(k) + 0.5f) / static_cast<float>(nz)};
-                AddPoint(out, pose.Apply(local), radius, clearance);
+                points_.push_back({local, radius});
             }
         }
     }
-    return out;
+}
+
+HazardForecast::Pose HazardForecast::FuturePose(float ahead) const {
+    Pose pose;
+    if (swing_) {
+        pose.parent = moving_->parent();
+        const float s = swing_->Offset(Time::time() + ahead);
+        pose.position = moving_->localPosition();
+        pose.rotation = moving_->localRotation();
+        if (swing_->type == PingPongMovement::Type::positon)
+            pose.position = OnAxis(swing_->axis, s);
+        else
+            pose.rotation = Quaternion::Euler(OnAxis(swing_->axis, s));
+        return pose;
+    }
+    pose.position = moving_->position();
+    pose.rotation = moving_->rotation();
+    if (spin_) {
+        pose.rotation = Quaternion::Euler(spin_->angle + Vector3{0, Rotate::kDegreesPerSecond * ahead, 0});
+    } else if (slide_) {
+        pose.position = pose.position + slide_->OffsetAhead(ahead);
+    }
+    return pose;
+}
+
+void HazardForecast::Footprint(float ahead, std::vector<Circle>& out) const {
+    out.clear();
+    if (!moving_) return;
+    const Pose pose = FuturePose(ahead);
+    for (const Point& p : points_) AddPoint(out, pose.Apply(p.local), p.radius, clearance_);
 }
 
 }  // namespace td::bot

@@ -129,12 +129,15 @@ bool LevelDriver::WayClear(const Wait& wait, float speed) const {
     const float passEnd = wait.hazardAt + carLength_ + 6.f;
     float s = along_, v = std::max(speed, 0.f), t = 0.f;
     const float dt = 1.f / 30.f;
+    const HazardForecast forecast(hazard, 2.2f);
+    std::vector<Circle>& footprint = footprint_;
     while (s < passEnd && t < 10.f) {
         const Vector3 c = PointAt(s);
         const Vector3 h = TangentAt(s);
         // Timing is not exact: the car is taken a little longer than it is.
         const float halfLength = carLength_ / 2.f + 0.6f + 0.15f * v;
-        for (const Circle& circle : ForecastFootprint(hazard, t, 2.2f)) {
+        forecast.Footprint(t, footprint);
+        for (const Circle& circle : footprint) {
             if (DistanceToBox(circle.center, Flat(c), Flat(h), halfLength, carWidth_ / 2.f) <
                 circle.radius + kMargin)
                 return false;

@@ -5,6 +5,7 @@
 // in the way, where it waits until the way is clear.
 #include <vector>
 
+#include "app/bot/hazard_forecast.h"
 #include "content/levels/level_data.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -57,6 +58,7 @@ private:
     float along_ = 0.f;
     int segment_ = 0;
     float carLength_ = 4.5f, carWidth_ = 1.9f;
+    mutable std::vector<Circle> footprint_;  // WayClear's, its room kept
     bool down_ = false;
     bool neverLift_ = false;
     bool trace_ = false;  // TAPDRIVE_BOT_TRACE set: a line of the car's state twice a second
