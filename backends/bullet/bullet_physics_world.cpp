@@ -66,6 +66,23 @@ btTransform ShapePose(const Collider& c, const ShapeKey& key) {
     return centerOfMass == Vector3::zero() ? at : at - r * centerOfMass;
 }
 
+// A transform's world position and rotation in one walk up its parents: the operations of
+// Transform::position() and rotation(), in their order, so the values are the same to the bit.
+[[gnu::always_inline]] inline void WorldPose(const Transform* t, Vector3& position, Quaternion& rotation) {
+    const Transform* parent = t->parent();
+    if (!parent) {
+        position = t->localPosition();
+        rotation = t->localRotation();
+    } else if (!parent->parent()) {
+        const Quaternion turn = parent->localRotation();
+        position = parent->localPosition() + turn * Vector3::Scale(parent->localScale(), t->localPosition());
+        rotation = turn * t->localRotation();
+    } else {
+        position = t->position();
+        rotation = t->rotation();
+    }
+}
+
 btTransform BodyStart(const Rigidbody& rb) {
     const Transform* t = rb.transform();
     const Quaternion r = t->rotation();
@@ -98,7 +115,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 namespace {
 // The physics worlds alive, for the transforms' pose watches: a watch names its world by the
 // generation of the statics list that set it (generations are never reused).
-std::vector<BulletPhysicsWorld::Impl*>& LiveWorlds() {
+inline std::vector<BulletPhysicsWorld::Impl*>& LiveWorlds() {
     static std::vector<BulletPhysicsWorld::Impl*> live;
     return live;
 }
@@ -108,12 +125,12 @@ uint32_t NextWatchGeneration() {
 }
 void OnPoseWatch(Transform::PoseWatch watch) {
     for (BulletPhysicsWorld::Impl* w : LiveWorlds()) {
-        if (w->watchGeneration == watch.generation) {
-            w->OnWatchedMove(watch.index);
-            return;
-        }
         if (w->bodyWatchGeneration == watch.generation) {
             if (!w->readingBack) w->MarkBody(watch.index);
+            return;
+        }
+        if (w->watchGeneration == watch.generation) {
+            w->OnWatchedMove(watch.index);
             return;
         }
     }
@@ -130,22 +147,16 @@ BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
     bodyWatchGeneration = NextWatchGeneration();
 }
 
-void BulletPhysicsWorld::Impl::MarkBody(int slot) {
-    if (slot < 0 || static_cast<size_t>(slot) >= bodyQueued.size() || bodyQueued[static_cast<size_t>(slot)])
-        return;
-    bodyQueued[static_cast<size_t>(slot)] = 1;
-    moved.push_back(slot);
-}
-
 // Each body is on each list at most once: with room for all, the step never allocates.
 void BulletPhysicsWorld::Impl::ReserveBodyLists() {
     const size_t n = bodies.size();
     bodyQueued.resize(n, 0);
     readAt.resize(n, -1);
     fields.resize(n);
-    for (std::vector<int>* list : {&moved, &parentedBodies, &pushedDynamic, &pushedKinematic,
-                                   &pushedKinematicBefore, &awake, &awakeBefore})
+    for (std::vector<int>* list :
+         {&moved, &parentedBodies, &pushedDynamic, &pushedKinematicBefore, &awake, &awakeBefore})
         list->reserve(n);
+    pushedKinematic.reserve(n);
 }
 
 void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
@@ -594,7 +605,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         const size_t slice = statics.empty() ? 0 : (statics.size() + kFieldSliceSteps - 1) / kFieldSliceSteps;
         for (size_t k = 0; k < slice; ++k) {
             StaticWatch& w = statics[fieldCursor];
-            fieldCursor = (fieldCursor + 1) % statics.size();
+            if (++fieldCursor == statics.size()) fieldCursor = 0;
             if (w.slot >= 0 && !(FieldsOf(*w.collider, w.kind) == w.fields)) pendingResolve.push_back(w.slot);
         }
     }
@@ -635,7 +646,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             bodies[layerCursor].needsRebuild = true;
             bodiesDirty = true;
         }
-        layerCursor = (layerCursor + 1) % fields.size();
+        if (++layerCursor == fields.size()) layerCursor = 0;
     }
     if (!pendingResolve.empty() || bodiesDirty) ProcessPending();
 
@@ -650,7 +661,8 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         }
     }
     pushedDynamic.clear();
-    pushedKinematic.swap(pushedKinematicBefore);
+    pushedKinematicBefore.clear();
+    for (const KinematicPush& k : pushedKinematic) pushedKinematicBefore.push_back(k.slot);
     pushedKinematic.clear();
     const auto handOver = [&](size_t from) {
         for (size_t i = from; i < moved.size(); ++i) {
@@ -664,8 +676,14 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
                 bodiesDirty = true;
                 continue;
             }
-            PushBody(slot);
-            (f.kinematic ? pushedKinematic : pushedDynamic).push_back(slot);
+            if (f.kinematic) {
+                BodyFields& kf = fields[static_cast<size_t>(slot)];
+                PushKinematic(b, kf);
+                pushedKinematic.push_back({slot, b.rb, b.body.get(), &kf, b.commands});
+            } else {
+                PushDynamic(slot);
+                pushedDynamic.push_back(slot);
+            }
         }
     };
     const size_t first = moved.size();
@@ -687,39 +705,54 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     }
 }
 
-// One body the game changed: settings, a kinematic move, a teleport, velocities and commands go
-// to the library.
-void BulletPhysicsWorld::Impl::PushBody(int slot) {
-    BodySlot& b = bodies[static_cast<size_t>(slot)];
-    BodyFields& f = fields[static_cast<size_t>(slot)];
-    Rigidbody& rb = *b.rb;
-    btRigidBody& body = *b.body;
-    Rigidbody::Pending& p = rb.pending;
+// What a body of either kind hands over first: its damping, and whether it hangs below a parent.
+[[gnu::always_inline]] inline void BulletPhysicsWorld::Impl::PushShared(BodySlot& b, BodyFields& f) {
+    const Rigidbody& rb = *b.rb;
     if (rb.drag != f.drag || rb.angularDrag != f.angularDrag) {
-        body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+        b.body->setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
         f.drag = rb.drag;
         f.angularDrag = rb.angularDrag;
     }
-    const Transform* t = b.transform;
-    if (b.parented != (t->parent() != nullptr)) {
-        b.parented = t->parent() != nullptr;
+    if (b.parented != (b.transform->parent() != nullptr)) {
+        b.parented = b.transform->parent() != nullptr;
         parentedDirty = true;
     }
+}
+
+// A kinematic body the game changed: driven by its transform (or MovePosition), the motion over
+// the step is its velocity. Kept small: every moving obstacle comes through here at every step.
+[[gnu::always_inline]] inline void BulletPhysicsWorld::Impl::PushKinematic(BodySlot& b, BodyFields& f) {
+    PushShared(b, f);
+    const Rigidbody& rb = *b.rb;
+    f.mass = rb.mass;  // unused while kinematic; read when it turns dynamic
+    const Rigidbody::Pending& p = rb.pending;
     const bool movePosition = b.commands && p.hasMovePosition;
     const bool moveRotation = b.commands && p.hasMoveRotation;
-    if (f.kinematic) {
-        f.mass = rb.mass;  // unused while kinematic; read when it turns dynamic
-        // Driven by its transform (or MovePosition): the motion over the step is its velocity.
-        const uint64_t chain = PoseChain(t);
-        if (chain == b.writtenChain && !movePosition && !moveRotation) return;  // it stays put
-        b.writtenChain = chain;
-        const Vector3 position = movePosition ? p.movePosition : t->position();
-        const Quaternion rotation = moveRotation ? p.moveRotation : t->rotation();
-        // Bullet measures the velocity from this move during the step (the same value before
-        // and after it), so contacts read it from the body.
-        body.setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
-        return;
-    }
+    const uint64_t chain = PoseChain(b.transform);
+    if (chain == b.writtenChain && !movePosition && !moveRotation) return;  // it stays put
+    b.writtenChain = chain;
+    Vector3 position;
+    Quaternion rotation;
+    WorldPose(b.transform, position, rotation);
+    if (movePosition) position = p.movePosition;
+    if (moveRotation) rotation = p.moveRotation;
+    // Bullet measures the velocity from this move during the step (the same value before and
+    // after it), so contacts read it from the body.
+    b.body->setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
+}
+
+// A dynamic body the game changed: settings, a teleport, velocities and commands go to the
+// library.
+void BulletPhysicsWorld::Impl::PushDynamic(int slot) {
+    BodySlot& b = bodies[static_cast<size_t>(slot)];
+    BodyFields& f = fields[static_cast<size_t>(slot)];
+    PushShared(b, f);
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    Rigidbody::Pending& p = rb.pending;
+    const Transform* t = b.transform;
+    const bool movePosition = b.commands && p.hasMovePosition;
+    const bool moveRotation = b.commands && p.hasMoveRotation;
     if (rb.useGravity != f.gravity) {
         if (!rb.useGravity)
             body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -829,7 +862,18 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
     }
     for (int slot : pushedDynamic) readBack(slot);
     for (int slot : awakeBefore) readBack(slot);
-    for (int slot : pushedKinematic) readBack(slot);
+    for (const KinematicPush& k : pushedKinematic) {
+        int64_t& at = readAt[static_cast<size_t>(k.slot)];
+        if (at == steps) continue;
+        at = steps;
+        if (k.commands) {
+            ReadBackKinematic(k.slot);
+            continue;
+        }
+        // Its speed is its motion over the step, as the library measured it.
+        k.rb->velocity = k.fields->velocity = FromBt(k.body->getLinearVelocity());
+        k.rb->angularVelocity = k.fields->angularVelocity = FromBt(k.body->getAngularVelocity());
+    }
     for (int slot : pushedKinematicBefore) readBack(slot);
     readingBack = false;
 }

@@ -126,7 +126,8 @@ struct ColliderSlot {
     bool inWorld = false;
 };
 
-struct BodySlot {
+// On a line of its own: the part every step reads comes in one load.
+struct alignas(64) BodySlot {
     // What every step reads first, together.
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // the body's (fixed for its object's life)
@@ -272,14 +273,31 @@ struct BulletPhysicsWorld::Impl {
     // After the step only these are read back: the bodies handed over at this step, the
     // dynamic bodies the library has awake, and those awake or moved kinematic at the last step
     // (the one falling asleep, the mover whose speed goes back to zero).
-    std::vector<int> pushedDynamic, pushedKinematic, pushedKinematicBefore;
+    std::vector<int> pushedDynamic, pushedKinematicBefore;
+    // A kinematic body handed over at this step, with what reading it back takes: nothing of the
+    // game runs between the hand-over and the read-back, so the pointers still hold then, and the
+    // read-back visits neither the body's slot nor the list of slots.
+    struct KinematicPush {
+        int slot;
+        Rigidbody* rb;
+        const btRigidBody* body;
+        bullet::BodyFields* fields;
+        bool commands;  // read back through the slot (a MovePosition's pose, the queue emptied)
+    };
+    std::vector<KinematicPush> pushedKinematic;
     std::vector<int> awake, awakeBefore;
     std::vector<int64_t> readAt;  // per body slot: the step it was last read back after
     // Layers are compared a slice of the bodies per step (they change rarely, and reading one
     // means a visit to the object): a layer change takes effect within kLayerSliceSteps steps.
     static constexpr int kLayerSliceSteps = 8;
     size_t layerCursor = 0;
-    void MarkBody(int slot);
+    // Inline: the pose watch calls it at every move of a body's transform.
+    void MarkBody(int slot) {
+        const auto at = static_cast<size_t>(slot);
+        if (slot < 0 || at >= bodyQueued.size() || bodyQueued[at]) return;
+        bodyQueued[at] = 1;
+        moved.push_back(slot);
+    }
     void ReserveBodyLists();
     std::vector<bullet::VehicleSlot> vehicles;
     std::vector<int> pendingResolve;  // collider slots to (re)attach
@@ -341,7 +359,9 @@ struct BulletPhysicsWorld::Impl {
     void DetachCollider(int slot);
     void RebuildBody(int slot);
     void SyncBeforeStep();
-    void PushBody(int slot);
+    void PushShared(bullet::BodySlot& b, bullet::BodyFields& f);
+    void PushKinematic(bullet::BodySlot& b, bullet::BodyFields& f);
+    void PushDynamic(int slot);
     void ApplyCommands(btRigidBody& body, const Rigidbody::Pending& pending);
     void SyncAfterStep(float dt);
     void ReadBackDynamic(int slot);

@@ -146,6 +146,38 @@ TEST(BodyChanges, ABodyFollowsAParentThatMoves) {
     EXPECT_EQ(Below(-3, 0), "Lift");
 }
 
+// A kinematic body below a turned, scaled parent (one level down and two) is placed in the
+// simulation exactly where its transform is: the step works the pose out itself.
+TEST(BodyChanges, AKinematicBodyBelowTurnedParentsIsExactlyWhereItsTransformIs) {
+    World world;
+    GameObject* base = GameObject::Create("Base");
+    base->transform()->SetPosition({3, 1, -2});
+    base->transform()->SetRotation(Quaternion::Euler(10, 35, -20));
+    base->transform()->SetLocalScale({1.5f, 0.5f, 2});
+    GameObject* arm = GameObject::Create("Arm", base->transform());
+    arm->transform()->SetLocalPosition({0.3f, 0.7f, -1.1f});
+    arm->transform()->SetLocalRotation(Quaternion::Euler(0, -50, 15));
+    GameObject* hand = GameObject::Create("Hand", arm->transform());
+    hand->transform()->SetLocalPosition({1.3f, 0, 0.4f});
+    Rigidbody* bodies[] = {arm->AddComponent<Rigidbody>(), hand->AddComponent<Rigidbody>()};
+    for (Rigidbody* b : bodies) b->isKinematic = true;
+    world.RunFrames(3);
+    for (int frame = 0; frame < 4; ++frame) {
+        arm->transform()->SetLocalPosition(arm->transform()->localPosition() + Vector3{0.01f, 0.02f, 0});
+        hand->transform()->SetLocalRotation(hand->transform()->localRotation() * Quaternion::Euler(0, 7, 0));
+        base->transform()->SetRotation(base->transform()->rotation() * Quaternion::Euler(3, 0, 0));
+        RunThroughTheNextStep(world);
+        for (const Rigidbody* b : bodies) {
+            SCOPED_TRACE(b->gameObject()->name + " at step " + std::to_string(frame));
+            const Vector3 at = b->transform()->position();
+            EXPECT_EQ(b->position().x, at.x);
+            EXPECT_EQ(b->position().y, at.y);
+            EXPECT_EQ(b->position().z, at.z);
+            EXPECT_LT(Quaternion::Angle(b->rotation(), b->transform()->rotation()), 0.01f);
+        }
+    }
+}
+
 // A kinematic body's velocity is its motion: back to zero at the step after its last move.
 TEST(BodyChanges, AKinematicBodyThatStopsHasNoSpeedAtTheNextStep) {
     World world;
