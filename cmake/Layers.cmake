@@ -103,3 +103,27 @@ list(TRANSFORM TD_BACKENDS PREPEND td_backend_ OUTPUT_VARIABLE TD_BACKEND_TARGET
 target_link_libraries(td_app PUBLIC td_content td_engine ${TD_BACKEND_TARGETS})
 add_executable(tapdrive ${CMAKE_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(tapdrive PRIVATE td_app)
+
+# One precompiled header (platform/precompiled.h) for the libraries that share the engine's
+# flags: built with td_engine, reused by the others. The backends on a library of their own
+# (bullet, gl, sdl, stb) have other flags and read their library's headers instead.
+if(TAPDRIVE_PCH)
+  set(pch_users td_game td_content td_app tapdrive td_backend_json td_backend_sqlite td_backend_tweeny)
+  if(TARGET td_backend_curl)
+    list(APPEND pch_users td_backend_curl)
+  endif()
+  target_precompile_headers(td_engine PRIVATE ${CMAKE_SOURCE_DIR}/platform/precompiled.h)
+  foreach(target IN ITEMS td_engine ${pch_users})
+    if(NOT target STREQUAL td_engine)
+      target_precompile_headers(${target} REUSE_FROM td_engine)
+    endif()
+    # GCC 12 loses the system-header mark of libstdc++ read from a precompiled header: its string
+    # copies inlined into our code are then reported as out of bounds (-Warray-bounds,
+    # -Wstringop-overflow, -Wstringop-overread), which it keeps quiet about without the header.
+    # Off for the files that read the header; the Release leg of scripts/test.sh --all-compilers
+    # builds without it, so these checks still run over every file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
+  endforeach()
+endif()

@@ -45,8 +45,10 @@ case "${1:-}" in
       -DTAPDRIVE_BROWSER_TEST=OFF ;;
   --all-compilers)
     # The browser game does not depend on the desktop's compiler: the default run plays it.
-    build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF
-    # Without precompiled headers, so a file that forgets an #include fails here.
+    # Both without precompiled headers: a file that forgets an #include fails here, and GCC 12's
+    # bounds checks, off where the headers come precompiled (cmake/Layers.cmake), run on every file.
+    build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF \
+      -DTAPDRIVE_PCH=OFF
     build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DTAPDRIVE_BENCH=OFF -DTAPDRIVE_BROWSER_TEST=OFF -DTAPDRIVE_PCH=OFF ;;
   *)
