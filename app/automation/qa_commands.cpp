@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <regex>
 
 #include "app/bot/level_driver.h"
 #include "content/levels/level_course.h"

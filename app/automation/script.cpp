@@ -6,7 +6,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "app/automation/liveops_commands.h"
 #include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
+#include "app/automation/text_pattern.h"
 #include "platform/parse_float.h"
 
 namespace td::automation {
@@ -99,11 +99,8 @@ std::string CheckExpectText(const std::vector<std::string>& a) {
     if (a.size() == 3) return {};
     if (a.size() >= 5 && a[2] == "one" && a[3] == "of") return {};
     if (a.size() == 4 && a[2] == "matches") {
-        try {
-            std::regex pattern(a[3]);
-        } catch (const std::regex_error& e) {
-            return "expect text matches: '" + a[3] + "' is not a pattern (" + e.what() + ")";
-        }
+        const std::string error = PatternError(a[3]);
+        if (!error.empty()) return "expect text matches: '" + a[3] + "' is not a pattern (" + error + ")";
         return {};
     }
     return "expect text needs NAME \"TEXT\", NAME one of \"A\" \"B\" ... or NAME matches \"PATTERN\"";

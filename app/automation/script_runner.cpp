@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <variant>
 
 #include "app/automation/garage_commands.h"
 #include "app/automation/liveops_commands.h"
 #include "app/automation/qa_commands.h"
 #include "app/automation/shop_commands.h"
+#include "app/automation/text_pattern.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_simulator.h"
 #include "engine/services/analytics_recorder.h"
@@ -445,10 +445,9 @@ private:
             Text* t = go ? go->GetComponent<Text>() : nullptr;
             if (!t) return Fail("expected a text on " + a[1] + ", there is none");
             if (a.size() == 4) {
-                return std::regex_match(t->text, std::regex(a[3]))
-                           ? true
-                           : Fail("expected text of " + a[1] + " matching \"" + a[3] + "\", got \"" +
-                                  t->text + "\"");
+                return MatchesPattern(t->text, a[3]) ? true
+                                                     : Fail("expected text of " + a[1] + " matching \"" +
+                                                            a[3] + "\", got \"" + t->text + "\"");
             }
             if (a.size() >= 5) {
                 for (size_t i = 4; i < a.size(); ++i) {
