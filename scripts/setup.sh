@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential clang clang-format cmake ninja-build pkg-config ccache python3
+  build-essential clang clang-format lld cmake ninja-build pkg-config ccache python3
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libbullet-dev
