@@ -1,17 +1,23 @@
 // A garage purchase is one store transaction: a process killed between the cash and the
 // ownership (the moment the car's key is written) leaves the SQLite store as it was before the
-// purchase, and a process killed right after the purchase keeps all of it. Each game runs in a
-// child process that dies by SIGKILL (no destructor, flush or close runs).
+// purchase, and a process killed right after the purchase keeps all of it; so for the colours,
+// wheel sets, spoilers and steering wheels, for cash or by video, killed at their last write. Each game runs
+// in a child process that dies by SIGKILL (no destructor, flush or close runs).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/sqlite/sqlite_store.h"
 #include "content/garage/customisation_panels.h"
+#include "game/liveops/example_remote_config_abtests.h"
 #include "tests/game/garage/garage_fixture.h"
 #include "tests/support/kill_child.h"
 #include "tests/support/temp_dir.h"
@@ -19,27 +25,38 @@
 namespace td::test {
 namespace {
 
-// The SQLite store, and a kill as the game writes `killAt` (empty: never).
+// The SQLite store, and a kill as the game writes `killAt` inside a transaction (empty: never);
+// the same key written outside one (a panel selecting the item in use as it opens) goes through.
 class KillingStore final : public KeyValueStore {
 public:
     KillingStore(std::unique_ptr<KeyValueStore> inner, std::string killAt)
         : inner_(std::move(inner)), killAt_(std::move(killAt)) {}
     bool Get(std::string_view key, StoredValue& value) override { return inner_->Get(key, value); }
     bool Set(std::string_view key, const StoredValue& value) override {
-        if (!killAt_.empty() && key == killAt_) raise(SIGKILL);
+        if (!killAt_.empty() && key == killAt_ && inTransaction_) raise(SIGKILL);
         return inner_->Set(key, value);
     }
     bool Has(std::string_view key) override { return inner_->Has(key); }
     bool Delete(std::string_view key) override { return inner_->Delete(key); }
     bool DeleteAll() override { return inner_->DeleteAll(); }
     bool Flush() override { return inner_->Flush(); }
-    bool Begin() override { return inner_->Begin(); }
-    bool Commit() override { return inner_->Commit(); }
-    bool Rollback() override { return inner_->Rollback(); }
+    bool Begin() override {
+        inTransaction_ = true;
+        return inner_->Begin();
+    }
+    bool Commit() override {
+        inTransaction_ = false;
+        return inner_->Commit();
+    }
+    bool Rollback() override {
+        inTransaction_ = false;
+        return inner_->Rollback();
+    }
 
 private:
     std::unique_ptr<KeyValueStore> inner_;
     std::string killAt_;
+    bool inTransaction_ = false;
 };
 
 class PurchaseKillTest : public GarageTest {
@@ -95,6 +112,119 @@ TEST_F(PurchaseKillTest, AKillAfterThePurchaseKeepsAllOfIt) {
     EXPECT_EQ(Reopened(Keys::CarClaimed(1)), 1);
     EXPECT_EQ(Reopened(Keys::CurrentCarInUse), 1);
     EXPECT_EQ(Reopened(Keys::CarToShowInStart), 1);
+}
+
+// Every other purchase of the garage, killed at its last write (so everything else it writes is
+// already written), and not killed: all of it, or none of it, is in the store after the kill.
+struct KeyChange {
+    Keys::IntKey key;
+    int32_t before, after;  // -1: missing
+};
+struct Purchase {
+    const char* what;
+    int32_t cash;
+    std::vector<std::pair<Keys::IntKey, int32_t>> given;  // stored before the game starts
+    bool newShop;                                         // the remote switch: items for cash
+    SelectionUI::Tab tab;
+    int slot;
+    bool video;  // the video button with a video that rewards, else the coin button
+    Keys::IntKey lastWrite;
+    std::vector<KeyChange> keys;  // before and after the purchase (the in-use keys are stored as
+                                  // the panels open)
+};
+
+class EveryPurchaseKillTest : public PurchaseKillTest {
+protected:
+    bool Buy(const Purchase& p, const std::string& killAt) {
+        std::string error;
+        auto sqlite = SqliteStore::Open(file, &error);
+        if (!sqlite) return false;
+        PlayerPrefs::Install(std::make_unique<KillingStore>(std::move(sqlite), killAt));
+        Keys::CurrentCash.Set(p.cash);
+        for (const auto& [key, value] : p.given) key.Set(value);
+        if (!BootToLevel(1)) return false;
+        ExampleRemoteConfigABtests::_instance->NewShop = p.newShop;
+        GameObject* nudge = UiAutomation::Find(content::kShopEmphasisName);
+        const bool nudged = nudge && nudge->activeInHierarchy();
+        auto tap = [&](const std::string& name, int frames) {
+            if (!UiAutomation::Tap(name).ok()) return false;
+            world->RunFrames(frames);
+            return true;
+        };
+        if (!tap(nudged ? content::kShopEmphasisName : "CarSelectionButton", 30)) return false;
+        if (!tap(content::GarageTabName(p.tab), 5)) return false;
+        if (!tap(content::CustomisationTileName(p.tab, p.slot), 1)) return false;
+        if (p.video) {
+            Ads()->SetRewardedReady(true);
+            Ads()->QueueRewardedOutcome(RewardedOutcome::Rewarded);
+        }
+        return tap(p.video ? content::kUnlockVideoButtonName : content::kUnlockCoinsButtonName, 10);
+    }
+};
+
+TEST_F(EveryPurchaseKillTest, AKillAtTheLastWriteLeavesNoneOfItAndNoKillAllOfIt) {
+    using Tab = SelectionUI::Tab;
+    const Purchase purchases[] = {
+        {"colour 2 for 300 cash",
+         5000,
+         {},
+         true,
+         Tab::ColorsTab,
+         2,
+         false,
+         Keys::ColorInUse(0),
+         {{Keys::CurrentCash, 5000, 4700}, {Keys::ColorOwned(0, 2), -1, 1}, {Keys::ColorInUse(0), 0, 2}}},
+        {"wheel set 4 for 800 cash",
+         5000,
+         {},
+         true,
+         Tab::WheelsTab,
+         4,
+         false,
+         Keys::WheelInUse(0),
+         {{Keys::CurrentCash, 5000, 4200}, {Keys::WheelOwned(0, 4), -1, 1}, {Keys::WheelInUse(0), 0, 4}}},
+        {"spoiler 4 by one video",
+         5000,
+         {},
+         false,
+         Tab::SpoilersTab,
+         4,
+         true,
+         Keys::SpoilerInUse(0),
+         {{Keys::CurrentCash, 5000, 5000}, {Keys::SpoilerOwned(0, 4), -1, 1}, {Keys::SpoilerInUse(0), 0, 4}}},
+        {"steering wheel 1 for 1,500 cash",
+         5000,
+         {},
+         false,
+         Tab::SteersTab,
+         1,
+         false,
+         Keys::CurrentSteerInUse,
+         {{Keys::CurrentCash, 5000, 3500}, {Keys::SteerOwned(1), -1, 1}, {Keys::CurrentSteerInUse, 0, 1}}},
+        {"steering wheel 2 by its second video",
+         0,
+         {{Keys::SteerVideosWatched(2), 1}},
+         false,
+         Tab::SteersTab,
+         2,
+         true,
+         Keys::CurrentSteerInUse,
+         {{Keys::SteerVideosWatched(2), 1, 2},
+          {Keys::SteerOwned(2), -1, 1},
+          {Keys::CurrentSteerInUse, 0, 2}}},
+    };
+    for (const Purchase& p : purchases) {
+        SCOPED_TRACE(p.what);
+        std::filesystem::remove(file);
+        ASSERT_TRUE(RunAndKill([&] {
+            Buy(p, p.lastWrite.name);
+            return false;
+        })) << "the child was not killed at the last write";
+        for (const KeyChange& k : p.keys) EXPECT_EQ(Reopened(k.key), k.before) << "killed: " << k.key.name;
+        std::filesystem::remove(file);
+        ASSERT_TRUE(RunAndKill([&] { return Buy(p, ""); })) << "the purchase did not go through";
+        for (const KeyChange& k : p.keys) EXPECT_EQ(Reopened(k.key), k.after) << "bought: " << k.key.name;
+    }
 }
 
 }  // namespace
