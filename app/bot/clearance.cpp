@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/levels/course_builder.h"
+#include "engine/core/world.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
 
@@ -98,6 +99,21 @@ float BoxClearance(const Footprint& car, const BoxCollider& box, float skipBeyon
     return least;
 }
 
+// The clearance between the footprint and these colliders of one hazard.
+float ClearanceOf(const Footprint& f, const std::vector<BoxCollider*>& boxes,
+                  const std::vector<SphereCollider*>& spheres, float skipBeyond) {
+    float least = skipBeyond;
+    for (const BoxCollider* box : boxes) {
+        if (box->enabled() && Counts(*box)) least = std::min(least, BoxClearance(f, *box, least));
+    }
+    for (const SphereCollider* sphere : spheres) {
+        if (!sphere->enabled() || !Counts(*sphere)) continue;
+        const Transform* t = sphere->transform();
+        least = std::min(least, PointClearance(f, t->TransformPoint(sphere->center), sphere->radius));
+    }
+    return least;
+}
+
 }  // namespace
 
 ClearanceWatch::ClearanceWatch(GameObject* levelRoot, GameObject* car) : car_(car) {
@@ -107,34 +123,34 @@ ClearanceWatch::ClearanceWatch(GameObject* levelRoot, GameObject* car) : car_(ca
         GameObject* h = hazards->GetChild(i)->gameObject();
         // Driven over on purpose.
         if (h->name == "speed breaker") continue;
-        hazards_.push_back(h);
+        hazards_.push_back({h, {}, {}});
     }
 }
 
 float ClearanceWatch::Clearance(const GameObject* hazard, const GameObject* car, float skipBeyond) {
     if (!hazard || !car) return 1e9f;
-    const Footprint f = CarFootprint(car);
-    float least = skipBeyond;
-    for (const BoxCollider* box : hazard->GetComponentsInChildren<BoxCollider>()) {
-        if (box->enabled() && Counts(*box)) least = std::min(least, BoxClearance(f, *box, least));
-    }
-    for (const SphereCollider* sphere : hazard->GetComponentsInChildren<SphereCollider>()) {
-        if (!sphere->enabled() || !Counts(*sphere)) continue;
-        const Transform* t = sphere->transform();
-        least = std::min(least, PointClearance(f, t->TransformPoint(sphere->center), sphere->radius));
-    }
-    return least;
+    return ClearanceOf(CarFootprint(car), hazard->GetComponentsInChildren<BoxCollider>(),
+                       hazard->GetComponentsInChildren<SphereCollider>(), skipBeyond);
 }
 
 void ClearanceWatch::Measure() {
     GameObject* car = car_;
     if (!car) return;
+    const World& world = World::Current();
     const Vector3 at = car->transform()->position();
-    for (const Ref<GameObject>& h : hazards_) {
-        const GameObject* hazard = h;
+    const Footprint f = CarFootprint(car);
+    for (Hazard& h : hazards_) {
+        const GameObject* hazard = h.object;
         if (!hazard || !hazard->activeInHierarchy()) continue;
         if (Vector3::Distance(hazard->transform()->position(), at) > kReach) continue;
-        least_ = std::min(least_, Clearance(hazard, car, least_));
+        if (h.hierarchyVersion != world.hierarchyVersion() ||
+            h.activationVersion != world.activationVersion()) {
+            h.boxes = hazard->GetComponentsInChildren<BoxCollider>();
+            h.spheres = hazard->GetComponentsInChildren<SphereCollider>();
+            h.hierarchyVersion = world.hierarchyVersion();
+            h.activationVersion = world.activationVersion();
+        }
+        least_ = std::min(least_, ClearanceOf(f, h.boxes, h.spheres, least_));
     }
 }
 

@@ -4,9 +4,11 @@
 // cars, stoppers, barriers, cones, a gate's arm and post, raised spikes, moving obstacles and
 // fatal zones). Speed breakers, which are driven over, and the waiting volumes in front of
 // gates do not count; parts above the car's roof or below the road do not either.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 
 namespace td::bot {
 
@@ -26,7 +28,15 @@ public:
     static float Clearance(const GameObject* hazard, const GameObject* car, float skipBeyond = 1e9f);
 
 private:
-    std::vector<Ref<GameObject>> hazards_;
+    // A hazard and its colliders, listed again only when the World's hierarchy or what is switched
+    // on in it changed since (their flags and poses are read at each measure).
+    struct Hazard {
+        Ref<GameObject> object;
+        std::vector<BoxCollider*> boxes;
+        std::vector<SphereCollider*> spheres;
+        uint64_t hierarchyVersion = ~uint64_t{0}, activationVersion = ~uint64_t{0};
+    };
+    std::vector<Hazard> hazards_;
     Ref<GameObject> car_;
     float least_ = 1e9f;
 };

@@ -234,10 +234,18 @@ Vector2 RectTransform::LayoutPosition() const {
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     const Rect r = rect();
-    out[0] = TransformPoint({r.xMin(), r.yMin(), 0});
-    out[1] = TransformPoint({r.xMin(), r.yMax(), 0});
-    out[2] = TransformPoint({r.xMax(), r.yMax(), 0});
-    out[3] = TransformPoint({r.xMax(), r.yMin(), 0});
+    out[0] = {r.xMin(), r.yMin(), 0};
+    out[1] = {r.xMin(), r.yMax(), 0};
+    out[2] = {r.xMax(), r.yMax(), 0};
+    out[3] = {r.xMax(), r.yMin(), 0};
+    // TransformPoint on all four at once: each level's local position (a rect's is laid out from
+    // its parents' sizes) is worked out once instead of once per corner.
+    for (const Transform* t = this; t; t = t->parent()) {
+        const Vector3 position = t->localPosition();
+        const Quaternion rotation = t->localRotation();
+        const Vector3 scale = t->localScale();
+        for (int i = 0; i < 4; ++i) out[i] = position + rotation * Vector3::Scale(scale, out[i]);
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
