@@ -1,8 +1,9 @@
 // The interface on every screen shape, in a real window: phones of 9:16 and 9:20, a long phone of
 // 9:19.5 (also with a notch and a home bar cutting the safe area), tablets of 3:4, a phone held
-// in landscape and desktops of 4:3 and 16:9 (the game in a portrait column between bars). On each
-// of the screens a player meets (the menu, with the daily reward's notice and without, the
-// settings, a level in play, the win card, the reward offer, the fail card, and both garages)
+// in landscape, desktops of 4:3 and 16:9, a square window and a very wide one of 32:9 (the game in a
+// portrait column between bars). On each of the screens a player meets (the menu, with the daily
+// reward's notice and without, the settings, a level in play, the win card, the reward offer, the
+// level-up reward, the acceleration offer, the hard-level panel, the fail card, and both garages)
 // every control and counter that is not behind a dialogue or a panel lies on the screen and inside
 // the safe area (in a list, the part its mask shows), none overlaps another, and every caption fits
 // its box without running into a badge beside it. The level's skip button is never seen over a
@@ -15,7 +16,11 @@
 
 #include "app/desktop/window_system.h"
 #include "backends/sdl/sdl_window.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/player_keys.h"
+#include "game/flow/so_brunex_extra_settings.h"
 #include "game/liveops/example_remote_config_abtests.h"
+#include "game/ui/ui_manager.h"
 #include "platform/input.h"
 
 namespace td::test {
@@ -229,9 +234,11 @@ void ScreenShapesTest::OpenWindow(const Shape& shape) {
     ASSERT_NE(app, nullptr) << error;
     Drawing(false);
     const sdl::GameArea area = app->window().gameArea();
-    if (shape.width > shape.height) {
-        // Landscape: a portrait column in the middle, bars on both sides.
-        EXPECT_NEAR(static_cast<float>(area.width) / static_cast<float>(area.height), 9.f / 16.f, 0.01f);
+    if (shape.width * 4 > shape.height * 3) {
+        // Wider than 3:4: a portrait column in the middle, bars on both sides (9:16 in a landscape
+        // window, 3:4 in a square one).
+        const float column = shape.width > shape.height ? 9.f / 16.f : 3.f / 4.f;
+        EXPECT_NEAR(static_cast<float>(area.width) / static_cast<float>(area.height), column, 0.01f);
         EXPECT_EQ(area.x, (shape.width - area.width) / 2);
     } else {
         EXPECT_EQ(area.width, shape.width);
@@ -350,13 +357,65 @@ TEST_P(ScreenShapesTest, TheGarageHubFitsEveryShape) {
                   {"unlockBtn_coins", "unlockBtn_video", "btn_RewardShelf", "CarTile1"});
 }
 
+// The reward screens past the win card: the level-up bar's car revealed over the card, the card
+// again once it is turned down, the acceleration offer after the payout, and the hard-level panel
+// that a hard level's turn shows in place of the card.
+TEST_P(ScreenShapesTest, TheRewardScreensFitEveryShape) {
+    Keys::RewardProgression.Set(0.95f);  // this win fills the level-up bar
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(GetParam()));
+    ASSERT_TRUE(RunUntil([] { return MenuIsUp(); }, 30));
+    auto shown = [](const char* name) {
+        return [name] {
+            GameObject* go = UiAutomation::Find(name);
+            return go && go->activeInHierarchy();
+        };
+    };
+    UiManager* ui = UiManager::instance;
+    ASSERT_TRUE(ui && ui->_extraSettings);
+    ui->_extraSettings->Enable_RVAcceleration = true;
+    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
+    world.RunFrames(20);
+    UiAutomation::Release();
+    GameManager::instance->LevelComplete(2.f, true, true);
+    ASSERT_TRUE(RunUntil(shown("getRewardBtn"), 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the level-up reward", {"getRewardBtn", "loseItBtn"});
+    ASSERT_TRUE(UiAutomation::Tap("loseItBtn").ok());
+    world.RunFrames(30);
+    ExpectLaidOut("the win card after the level-up reward", {"buttonMultiplier", "rejectButton"});
+    ASSERT_TRUE(UiAutomation::Tap("rejectButton").ok());
+    ASSERT_TRUE(RunUntil(shown("btn_NoAcceleration"), 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the acceleration offer", {"btn_ClaimAcceleration", "btn_NoAcceleration"});
+    ASSERT_TRUE(UiAutomation::Tap("btn_NoAcceleration").ok());
+
+    // The next level is a hard level's turn.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (shown("loseBtn")()) UiAutomation::Tap("loseBtn");  // the car fill offer, if it comes
+            return MenuIsUp();
+        },
+        30));
+    ui = UiManager::instance;
+    ASSERT_TRUE(ui && ui->_extraSettings && LevelManager::instance);
+    ui->_extraSettings->HardLevelsInterval = LevelManager::instance->currentLevelId + 1;
+    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
+    world.RunFrames(20);
+    UiAutomation::Release();
+    GameManager::instance->LevelComplete(2.f, true, true);
+    ASSERT_TRUE(RunUntil(shown("_btnPlayHardLevel"), 10));
+    world.RunFrames(30);
+    ExpectLaidOut("the hard-level panel", {"_btnPlayHardLevel", "_btnSkipHardLevel"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScreenShapesTest,
     ::testing::Values(Shape{"phone_9x16", 540, 960}, Shape{"phone_9x20", 720, 1600},
                       Shape{"long_phone_9x19_5", 540, 1170}, Shape{"notched_phone_9x19_5", 540, 1170, 44, 34},
                       Shape{"tablet_3x4", 768, 1024}, Shape{"big_tablet_3x4", 1536, 2048},
                       Shape{"landscape_phone_20x9", 1600, 720}, Shape{"desktop_4x3", 1024, 768},
-                      Shape{"desktop_16x9", 1280, 720}, Shape{"full_hd_16x9", 1920, 1080}),
+                      Shape{"desktop_16x9", 1280, 720}, Shape{"full_hd_16x9", 1920, 1080},
+                      Shape{"square_1x1", 900, 900}, Shape{"ultrawide_32x9", 2560, 720}),
     [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
 
 }  // namespace
