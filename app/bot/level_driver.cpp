@@ -85,14 +85,14 @@ Vector3 LevelDriver::Flat3(Vector3 v) {
 Vector3 LevelDriver::PointAt(float s) const {
     const auto& pts = level_.drivingLine.points;
     if (s <= 0.f) return pts.front();
-    for (size_t i = 1; i < pts.size(); ++i) {
-        if (s <= arc_[i] || i + 1 == pts.size()) {
-            const float len = arc_[i] - arc_[i - 1];
-            const float t = len > 0.f ? (s - arc_[i - 1]) / len : 0.f;
-            return Vector3::LerpUnclamped(pts[i - 1], pts[i], t);
-        }
-    }
-    return pts.back();
+    if (pts.size() < 2) return pts.back();
+    // The first point at or beyond `s` (the last one when `s` is past the end), by bisection: the
+    // arc lengths never fall, and the bot asks this hundreds of times a frame.
+    const size_t i =
+        static_cast<size_t>(std::lower_bound(arc_.begin() + 1, arc_.end() - 1, s) - arc_.begin());
+    const float len = arc_[i] - arc_[i - 1];
+    const float t = len > 0.f ? (s - arc_[i - 1]) / len : 0.f;
+    return Vector3::LerpUnclamped(pts[i - 1], pts[i], t);
 }
 
 Vector3 LevelDriver::TangentAt(float s) const {
