@@ -370,15 +370,20 @@ TEST_P(ScreenShapesTest, TheRewardScreensFitEveryShape) {
             return go && go->activeInHierarchy();
         };
     };
+    // The level started and won; true once `control` of the screen that follows is shown.
+    auto winUntil = [&](const char* control) {
+        if (!UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok()) return false;
+        world.RunFrames(20);
+        UiAutomation::Release();
+        GameManager::instance->LevelComplete(2.f, true, true);
+        if (!RunUntil(shown(control), 10)) return false;
+        world.RunFrames(30);
+        return true;
+    };
     UiManager* ui = UiManager::instance;
     ASSERT_TRUE(ui && ui->_extraSettings);
     ui->_extraSettings->Enable_RVAcceleration = true;
-    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
-    world.RunFrames(20);
-    UiAutomation::Release();
-    GameManager::instance->LevelComplete(2.f, true, true);
-    ASSERT_TRUE(RunUntil(shown("getRewardBtn"), 10));
-    world.RunFrames(30);
+    ASSERT_TRUE(winUntil("getRewardBtn"));
     ExpectLaidOut("the level-up reward", {"getRewardBtn", "loseItBtn"});
     ASSERT_TRUE(UiAutomation::Tap("loseItBtn").ok());
     world.RunFrames(30);
@@ -399,12 +404,7 @@ TEST_P(ScreenShapesTest, TheRewardScreensFitEveryShape) {
     ui = UiManager::instance;
     ASSERT_TRUE(ui && ui->_extraSettings && LevelManager::instance);
     ui->_extraSettings->HardLevelsInterval = LevelManager::instance->currentLevelId + 1;
-    ASSERT_TRUE(UiAutomation::Press(GamePlay::instance->steeringBtn->gameObject()).ok());
-    world.RunFrames(20);
-    UiAutomation::Release();
-    GameManager::instance->LevelComplete(2.f, true, true);
-    ASSERT_TRUE(RunUntil(shown("_btnPlayHardLevel"), 10));
-    world.RunFrames(30);
+    ASSERT_TRUE(winUntil("_btnPlayHardLevel"));
     ExpectLaidOut("the hard-level panel", {"_btnPlayHardLevel", "_btnSkipHardLevel"});
 }
 
