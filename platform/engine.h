@@ -86,6 +86,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here: an object keeps its transform for life
 };
 
 // A component with `enabled` and the hooks. Every hook is optional.
@@ -248,7 +249,9 @@ protected:
         if (poseWatch_.index >= 0 && poseWatcher_) poseWatcher_(poseWatch_);
     }
 
-    Vector3 localPosition_;
+    // The local pose, the pose watch and the parent share one cache line (the physics step and
+    // position() read them for every moving body).
+    alignas(64) Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool isRect_ = false;
@@ -352,7 +355,7 @@ private:
 };
 
 inline Transform* Component::transform() const {
-    return owner_ ? owner_->transform() : nullptr;
+    return transform_;
 }
 
 // All objects of type T in the loaded scenes, in hierarchy order.

@@ -118,9 +118,11 @@ enum class RigidbodyInterpolation { None, Interpolate };
 class Rigidbody : public Behaviour {
 public:
     Rigidbody() { SkipFrameHooks(); }
-    float mass = 1.f;           // kg
-    float drag = 0.f;           // linear damping per second
-    float angularDrag = 0.05f;  // angular damping per second
+    // The fields below, up to the centre of mass, share one cache line: the physics step
+    // compares them for every body at every step.
+    alignas(64) float mass = 1.f;  // kg
+    float drag = 0.f;              // linear damping per second
+    float angularDrag = 0.05f;     // angular damping per second
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
@@ -206,8 +208,10 @@ struct PhysicMaterial {
 class Collider : public Behaviour {
 public:
     Collider() { SkipFrameHooks(); }
-    bool isTrigger = false;
     PhysicMaterial material;
+    // First of the fields the physics step compares (the shape's own follow it in the same cache
+    // line): triggers and shape sizes are checked at every step for colliders on bodies.
+    alignas(64) bool isTrigger = false;
 
     // The world-space box around the collider (from its shape and transform).
     Bounds bounds() const;

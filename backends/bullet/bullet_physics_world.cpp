@@ -530,7 +530,9 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
             s.watch = -1;
             if (!s.collider || !s.resolved) continue;
             if (s.body >= 0) {
-                bodyColliders.push_back({static_cast<int>(i), s.key.kind, s.collider, FieldsOf(s.key)});
+                const ShapeFields built = FieldsOf(s.key);
+                bodyColliders.push_back(
+                    {static_cast<int>(i), s.key.kind, s.collider, built, !SameValues(built, built)});
                 if (s.object) bodyTriggers.push_back(static_cast<int>(i));
             }
             if (s.body < 0) {
@@ -613,7 +615,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     movedGroups.clear();
     if (reparented) staticListDirty = true;
     for (const BodyColliderWatch& w : bodyColliders) {
-        if (!SameValues(FieldsOf(*w.collider, w.kind), w.built)) pendingResolve.push_back(w.slot);
+        if (w.Changed()) pendingResolve.push_back(w.slot);
     }
     // Bodies below a parent: a move of the parent (or of one above it) is not reported.
     if (parentedDirty) {

@@ -162,8 +162,9 @@ struct alignas(64) BodyFields {
     // The component's values differ from these (the layer aside).
     bool Differ() const {
         const Rigidbody& r = *rb;
-        return !(r.velocity == velocity) || !(r.angularVelocity == angularVelocity) || r.drag != drag ||
-               r.angularDrag != angularDrag || r.useGravity != gravity || r.constraints != constraints ||
+        // Without early exits (all of it is on one cache line of the component).
+        return !(r.velocity == velocity) | !(r.angularVelocity == angularVelocity) | (r.drag != drag) |
+               (r.angularDrag != angularDrag) | (r.useGravity != gravity) | (r.constraints != constraints) |
                NeedsRebuild();
     }
     // A change the library body is made again for (the layer aside).
@@ -338,6 +339,13 @@ struct BulletPhysicsWorld::Impl {
         int kind;
         const Collider* collider;
         bullet::ShapeFields built;
+        bool nan;  // built holds a NaN: never the same values (so rebuilt at every step)
+        // The collider's fields have changed: bit for bit the same is the same values (the
+        // check that runs at every step), unless built holds a NaN.
+        bool Changed() const {
+            const bullet::ShapeFields now = bullet::FieldsOf(*collider, kind);
+            return nan || (!(now == built) && !bullet::SameValues(now, built));
+        }
     };
     std::vector<BodyColliderWatch> bodyColliders;
     std::vector<int> bodyTriggers;

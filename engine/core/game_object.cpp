@@ -41,6 +41,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = transform_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     World& world = World::Current();

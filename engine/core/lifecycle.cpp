@@ -50,6 +50,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool ui
     }
     raw->transform_ = t.get();
     t->owner_ = raw;
+    t->transform_ = t.get();
     raw->components_.push_back(std::move(t));
     if (parent) {
         raw->scene_ = parent->gameObject()->scene_;
