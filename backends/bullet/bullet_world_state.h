@@ -163,9 +163,14 @@ struct alignas(64) BodyFields {
     bool Differ() const {
         const Rigidbody& r = *rb;
         // Without early exits (all of it is on one cache line of the component).
-        return !(r.velocity == velocity) | !(r.angularVelocity == angularVelocity) | (r.drag != drag) |
-               (r.angularDrag != angularDrag) | (r.useGravity != gravity) | (r.constraints != constraints) |
-               NeedsRebuild();
+        unsigned differ = !(r.velocity == velocity);
+        differ |= !(r.angularVelocity == angularVelocity);
+        differ |= r.drag != drag;
+        differ |= r.angularDrag != angularDrag;
+        differ |= r.useGravity != gravity;
+        differ |= r.constraints != constraints;
+        differ |= NeedsRebuild();
+        return differ != 0;
     }
     // A change the library body is made again for (the layer aside).
     bool NeedsRebuild() const {
