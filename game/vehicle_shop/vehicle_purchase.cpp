@@ -68,7 +68,7 @@ void VehicleSelection::CompletePurchase(Vehicle& entry) {
         analytics->OnVehicleUnlock(entry.veheicleName);
 }
 
-void VehicleSelection::Purchase() {
+void VehicleSelection::Purchase(bool lastVideoGranted) {
     PlayClick();
     Vehicle* entry = current();
     if (!entry || entry->owned()) return;
@@ -81,10 +81,11 @@ void VehicleSelection::Purchase() {
             return;
         }
         case UnlockType::add: {
-            if (Keys::WatchedAdds.Get() < entry->price) {
+            if (Keys::WatchedAdds.Get() + (lastVideoGranted ? 1 : 0) < entry->price) {
                 WatchAdd();
                 return;
             }
+            // The count back to 0 stands for the last video too: it is stored with the unlock.
             PlayerPrefs::Transaction purchase;
             Keys::WatchedAdds.Set(0);
             entry->Unlock();
@@ -134,19 +135,23 @@ void VehicleSelection::WatchAdd() {
 }
 
 void VehicleSelection::OnAddComplete() {
-    Keys::WatchedAdds.Set(Keys::WatchedAdds.Get() + 1);
+    const int32_t watched = Keys::WatchedAdds.Get() + 1;
     Vehicle* entry = current();
     // The count is shared by every video car; it is kept even when no video car is shown.
     if (!entry || entry->owned() || entry->uLock != UnlockType::add) {
+        Keys::WatchedAdds.Set(watched);
         Log::Info("VehicleSelection: a vehicle video was granted with no video car selected; counted");
         return;
     }
-    if (Keys::WatchedAdds.Get() < entry->price) {
+    if (watched < entry->price) {
+        Keys::WatchedAdds.Set(watched);
         CheckVehicleStatus();
         return;
     }
+    // The last video is counted in the unlock's own transaction: a kill between the two would
+    // leave it counted and the car locked.
     PlayConfetti();
-    Purchase();
+    Purchase(true);
 }
 
 // ---------------------------------------------------------------------------------------------

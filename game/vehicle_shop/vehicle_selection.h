@@ -119,7 +119,9 @@ public:
     void SpoilerMenuBtn();
     // The main action button's choices.
     void StartGame();
-    void Purchase();
+    // `lastVideoGranted`: a video car's last video was granted and is not counted yet
+    // (OnAddComplete); the unlock's transaction stores it with the car.
+    void Purchase(bool lastVideoGranted = false);
 
     void SelectCar(int32_t i);
     void CheckVehicleStatus();

@@ -4,69 +4,29 @@
 // wheel sets, spoilers and steering wheels, for cash or by video, killed at their last write. Each game runs
 // in a child process that dies by SIGKILL (no destructor, flush or close runs).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backends/sqlite/sqlite_store.h"
 #include "content/garage/customisation_panels.h"
 #include "game/liveops/example_remote_config_abtests.h"
 #include "tests/game/garage/garage_fixture.h"
 #include "tests/support/kill_child.h"
+#include "tests/support/killing_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace td::test {
 namespace {
 
-// The SQLite store, and a kill as the game writes `killAt` inside a transaction (empty: never);
-// the same key written outside one (a panel selecting the item in use as it opens) goes through.
-class KillingStore final : public KeyValueStore {
-public:
-    KillingStore(std::unique_ptr<KeyValueStore> inner, std::string killAt)
-        : inner_(std::move(inner)), killAt_(std::move(killAt)) {}
-    bool Get(std::string_view key, StoredValue& value) override { return inner_->Get(key, value); }
-    bool Set(std::string_view key, const StoredValue& value) override {
-        if (!killAt_.empty() && key == killAt_ && inTransaction_) raise(SIGKILL);
-        return inner_->Set(key, value);
-    }
-    bool Has(std::string_view key) override { return inner_->Has(key); }
-    bool Delete(std::string_view key) override { return inner_->Delete(key); }
-    bool DeleteAll() override { return inner_->DeleteAll(); }
-    bool Flush() override { return inner_->Flush(); }
-    bool Begin() override {
-        inTransaction_ = true;
-        return inner_->Begin();
-    }
-    bool Commit() override {
-        inTransaction_ = false;
-        return inner_->Commit();
-    }
-    bool Rollback() override {
-        inTransaction_ = false;
-        return inner_->Rollback();
-    }
-
-private:
-    std::unique_ptr<KeyValueStore> inner_;
-    std::string killAt_;
-    bool inTransaction_ = false;
-};
-
 class PurchaseKillTest : public GarageTest {
 protected:
     // In the child: the game on the SQLite store, 5,000 in cash, car 1 (1,000) bought with a tap.
     bool BuyCarOne(const std::string& killAt) {
-        std::string error;
-        auto sqlite = SqliteStore::Open(file, &error);
-        if (!sqlite) return false;
-        PlayerPrefs::Install(std::make_unique<KillingStore>(std::move(sqlite), killAt));
+        KillingStore* store = InstallKillingStore(file);
+        if (!store) return false;
         Keys::CurrentCash.Set(5000);
         if (!BootToLevel(1)) return false;
         // With 5,000 in cash the shop nudge's button stands in for CARS.
@@ -74,18 +34,16 @@ protected:
         world->RunFrames(30);
         if (!UiAutomation::Tap(content::CarTileName(1)).ok()) return false;
         world->RunFrames(1);
+        store->killAt = killAt;
         if (!UiAutomation::Tap(content::kUnlockCoinsButtonName).ok()) return false;
         world->RunFrames(1);
         return true;
     }
-    // What the store holds after the child died.
+    // What the store holds after the child died: -1 when missing, -2 when not an integer.
     int32_t Reopened(const Keys::IntKey& key) {
-        std::string error;
-        auto store = SqliteStore::Open(file, &error);
-        EXPECT_NE(store, nullptr) << error;
-        StoredValue value;
-        if (!store || !store->Get(key.name, value)) return -1;  // missing
-        const int32_t* number = std::get_if<int32_t>(&value);
+        const std::optional<StoredValue> value = test::Reopened(file, key.name);
+        if (!value) return -1;
+        const int32_t* number = std::get_if<int32_t>(&*value);
         return number ? *number : -2;
     }
 
@@ -136,10 +94,8 @@ struct Purchase {
 class EveryPurchaseKillTest : public PurchaseKillTest {
 protected:
     bool Buy(const Purchase& p, const std::string& killAt) {
-        std::string error;
-        auto sqlite = SqliteStore::Open(file, &error);
-        if (!sqlite) return false;
-        PlayerPrefs::Install(std::make_unique<KillingStore>(std::move(sqlite), killAt));
+        KillingStore* store = InstallKillingStore(file);
+        if (!store) return false;
         Keys::CurrentCash.Set(p.cash);
         for (const auto& [key, value] : p.given) key.Set(value);
         if (!BootToLevel(1)) return false;
@@ -158,6 +114,7 @@ protected:
             Ads()->SetRewardedReady(true);
             Ads()->QueueRewardedOutcome(RewardedOutcome::Rewarded);
         }
+        store->killAt = killAt;
         return tap(p.video ? content::kUnlockVideoButtonName : content::kUnlockCoinsButtonName, 10);
     }
 };
