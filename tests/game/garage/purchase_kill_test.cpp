@@ -1,8 +1,9 @@
 // A garage purchase is one store transaction: a process killed between the cash and the
 // ownership (the moment the car's key is written) leaves the SQLite store as it was before the
-// purchase, and a process killed right after the purchase keeps all of it; so for the colours,
-// wheel sets, spoilers and steering wheels, for cash or by video, killed at their last write. Each game runs
-// in a child process that dies by SIGKILL (no destructor, flush or close runs).
+// purchase, and a process killed right after the purchase keeps all of it; so for a car by its
+// last video and the colours, wheel sets, spoilers and steering wheels, for cash or by video,
+// killed at their last write. Each game runs in a child process that dies by SIGKILL (no
+// destructor, flush or close runs); the kill is armed right before the purchase's tap.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,7 +85,7 @@ struct Purchase {
     std::vector<std::pair<Keys::IntKey, int32_t>> given;  // stored before the game starts
     bool newShop;                                         // the remote switch: items for cash
     SelectionUI::Tab tab;
-    int slot;
+    int slot;    // the car's id on the car tab
     bool video;  // the video button with a video that rewards, else the coin button
     Keys::IntKey lastWrite;
     std::vector<KeyChange> keys;  // before and after the purchase (the in-use keys are stored as
@@ -109,7 +110,10 @@ protected:
         };
         if (!tap(nudged ? content::kShopEmphasisName : "CarSelectionButton", 30)) return false;
         if (!tap(content::GarageTabName(p.tab), 5)) return false;
-        if (!tap(content::CustomisationTileName(p.tab, p.slot), 1)) return false;
+        const std::string tile = p.tab == SelectionUI::CarsTab
+                                     ? content::CarTileName(p.slot)
+                                     : content::CustomisationTileName(p.tab, p.slot);
+        if (!tap(tile, 1)) return false;
         if (p.video) {
             Ads()->SetRewardedReady(true);
             Ads()->QueueRewardedOutcome(RewardedOutcome::Rewarded);
@@ -158,6 +162,19 @@ TEST_F(EveryPurchaseKillTest, AKillAtTheLastWriteLeavesNoneOfItAndNoKillAllOfIt)
          false,
          Keys::CurrentSteerInUse,
          {{Keys::CurrentCash, 5000, 3500}, {Keys::SteerOwned(1), -1, 1}, {Keys::CurrentSteerInUse, 0, 1}}},
+        {"car 2 by its last video",
+         0,
+         {{Keys::CarVideosWatched(2), 2}},
+         false,
+         Tab::CarsTab,
+         2,
+         true,
+         Keys::CarToShowInStart,
+         {{Keys::CarVideosWatched(2), 2, 3},
+          {Keys::CarOwned(2), -1, 1},
+          {Keys::CarClaimed(2), -1, 1},
+          {Keys::CurrentCarInUse, 0, 2},
+          {Keys::CarToShowInStart, 0, 2}}},
         {"steering wheel 2 by its second video",
          0,
          {{Keys::SteerVideosWatched(2), 1}},
