@@ -1,18 +1,23 @@
-// The mix as a player hears it: a play-through of the real game, in real time, into SDL's disk
-// audio driver (the device's own output written to a file), then the levels measured from that
-// file. The menu's music, the driving (music and engine, and the engine alone with the music
-// switched off in the settings), a coin, a hit, the win fanfare, the payout's ticks and the
-// fail sound: every effect is heard over the music and the engine, the effects sit within a
-// narrow band of one another, and nothing clips.
+// The mix as a player hears it: a play-through of the real game into SDL's disk audio driver (the
+// device's own output written to a file), then the levels measured from that file. The menu's
+// music, the driving (music and engine, and the engine alone with the music switched off in the
+// settings), a coin, a hit, the win fanfare, the payout's ticks and the fail sound: every effect is
+// heard over the music and the engine, the effects sit within a narrow band of one another, and
+// nothing clips.
+//
+// The device is paced by the game (SdlAudioOutput::Pace::Game): it mixes each block once the game
+// has played past it, and the game plays on once the block is mixed. A mark is the game's time
+// since the device opened, which is the same second of the recording, so the same samples are
+// measured however loaded the machine is, and the run takes as long as the game's frames do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/sounds/game_sounds.h"
@@ -36,22 +41,22 @@
 namespace td::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The game run frame by frame at the real pace, as the device plays; marks are seconds into the
-// device's output (the frames it has mixed when the mark is taken).
+// The game run frame by frame, the device mixing behind it; marks are seconds of the game since
+// the device opened, the same seconds into its recording.
 class PacedGame {
 public:
-    PacedGame(World& world, const sdl::SdlAudioOutput& output)
-        : world_(world), output_(output), opened_(Clock::now()) {}
-    double Now() const {
-        return static_cast<double>(output_.FramesMixed()) / static_cast<double>(output_.deviceRate());
-    }
+    PacedGame(World& world, sdl::SdlAudioOutput& output)
+        : world_(world), output_(output), opened_(world.time.unscaledTime) {}
+    double Now() const { return world_.time.unscaledTime - opened_; }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             world_.RunFrames(1);
-            ++frames_;
-            std::this_thread::sleep_until(opened_ + std::chrono::microseconds(frames_ * 1000000 / 60));
+            if (stalled_) continue;
+            const auto played = static_cast<uint64_t>(Now() * output_.deviceRate() + 0.5);
+            if (!output_.GamePlayedTo(played)) {
+                ADD_FAILURE() << "the sound device stopped mixing at " << Now() << " s of the game";
+                stalled_ = true;
+            }
         }
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60)); }
@@ -66,9 +71,9 @@ public:
 
 private:
     World& world_;
-    const sdl::SdlAudioOutput& output_;
-    Clock::time_point opened_;
-    int64_t frames_ = 0;
+    sdl::SdlAudioOutput& output_;
+    double opened_;
+    bool stalled_ = false;
 };
 
 bool Shown(const char* name) {
@@ -93,10 +98,12 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
     const std::string file = folder.File("tapdrive-mix.raw").string();
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);  // the game sets the pace, not the driver's clock
     Services::Reset();
     Services::InstallHeadlessDefaults();
     PlayerPrefs::Install(std::make_unique<MemoryStore>());
     std::vector<Segment> segments;
+    std::vector<float> mixed;  // what the game's frames handed the device
     int rate = 0;
     {
         World world;
@@ -110,7 +117,7 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
         content::RegisterContent();
         SceneManager::LoadScene(0);
         std::string error;
-        auto opened = sdl::SdlAudioOutput::Open(error);
+        auto opened = sdl::SdlAudioOutput::Open(error, sdl::SdlAudioOutput::Pace::Game);
         ASSERT_NE(opened, nullptr) << error;
         rate = opened->deviceRate();
         auto& output = static_cast<sdl::SdlAudioOutput&>(Audio::InstallOutput(std::move(opened)));
@@ -173,39 +180,52 @@ TEST(SoundMix, APlayThroughIsHeardInBalance) {
         ASSERT_TRUE(game.Until([] { return Shown("FailDialogue"); }, 5));
         segments.push_back({"fail", game.Now(), 1.0});
         game.Seconds(1.3);
-        // A busy machine's device may lag the game: the last window is let play out first.
-        const Segment& last = segments.back();
-        for (int i = 0; i < 400 && game.Now() < last.from + last.seconds + 0.2; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        Audio::InstallOutput(nullptr);  // closes the device: the file is complete
+        mixed = output.Recorded();
+        Audio::InstallOutput(nullptr);  // closes the device: its file is complete
     }
     PlayerPrefs::Install(nullptr);
     Services::Reset();
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_GT(mixed.size(), static_cast<size_t>(rate) * 2 * 5) << "less than 5 s mixed";
 
-    // The device wrote interleaved stereo floats at its rate.
+    // The device wrote interleaved stereo floats at its rate: silence of SDL's own while it opened
+    // (as much as the machine's load let it write), then every frame it was handed.
     std::ifstream raw(file, std::ios::binary | std::ios::ate);
     ASSERT_TRUE(raw) << file;
-    std::vector<float> samples(static_cast<size_t>(raw.tellg()) / sizeof(float), 0.f);
+    std::vector<float> written(static_cast<size_t>(raw.tellg()) / sizeof(float), 0.f);
     raw.seekg(0);
-    raw.read(reinterpret_cast<char*>(samples.data()),
-             static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    // (On a busy machine the device may write less than the real time that passed; the marks
-    // count the frames it did write, so they stay in line with the file.)
-    ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 2 * 5) << "less than 5 s recorded";
+    raw.read(reinterpret_cast<char*>(written.data()),
+             static_cast<std::streamsize>(written.size() * sizeof(float)));
+    const auto sound = [](float s) { return s != 0.f; };
+    const auto firstSound = std::find_if(mixed.begin(), mixed.end(), sound) - mixed.begin();
+    const auto opening = (std::find_if(written.begin(), written.end(), sound) - written.begin()) - firstSound;
+    ASSERT_GE(opening, 0) << "the device's file has sound before the game's";
+    ASSERT_LE(static_cast<size_t>(opening) + mixed.size(), written.size()) << "the device's file is short";
+    const float* heard = written.data() + opening;
+    ASSERT_EQ(std::memcmp(heard, mixed.data(), mixed.size() * sizeof(float)), 0)
+        << "the device's file does not hold the frames it was handed";
 
     float peak = 0;
-    for (float s : samples) peak = std::max(peak, std::abs(s));
+    for (size_t i = 0; i < mixed.size(); ++i) peak = std::max(peak, std::abs(heard[i]));
     for (Segment& s : segments) {
         const auto first = static_cast<size_t>(s.from * rate) * 2;
         const auto count = static_cast<size_t>(s.seconds * rate) * 2;
-        ASSERT_LT(first + count, samples.size()) << s.what << " is past the end of the recording";
-        s.db = sounds::ShortTermPeakDb(samples.data() + first, count, rate, 2);
+        ASSERT_LE(first + count, mixed.size()) << s.what << " is past the end of the recording";
+        s.db = sounds::ShortTermPeakDb(heard + first, count, rate, 2);
         std::printf("  %-26s %6.1f dBFS (loudest 50 ms, at %.2f s)\n", s.what, s.db, s.from);
     }
     std::printf("  %-26s %6.3f\n", "peak sample", peak);
+    // The recording, as a number: the same at any machine load.
+    uint64_t fingerprint = 14695981039346656037ull;  // FNV-1a over the samples' bits
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &heard[i], sizeof bits);
+        fingerprint = (fingerprint ^ bits) * 1099511628211ull;
+    }
+    std::printf("  %-26s %016llx (%zu frames, after %td of the device's own)\n", "recording",
+                static_cast<unsigned long long>(fingerprint), mixed.size() / 2, opening / 2);
     auto level = [&](const char* what) {
         for (const Segment& s : segments) {
             if (std::string(s.what) == what) return s.db;
