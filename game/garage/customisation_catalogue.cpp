@@ -80,10 +80,19 @@ void CustomisationTile::GetData_of_SelectedCar() {
     }
 }
 
+bool CustomisationTile::IsSelected() const {
+    const CustomisationCatalogue* panel = Catalogue();
+    return panel && panel->clicked.get() == this;
+}
+
 void CustomisationTile::UpdateMyLockStatus() {
+    // The unlock buttons are shared by the panel's tiles and answer for the selected one: every
+    // tile refreshes its lock when its tab opens, in the same frame as the panel's selection of
+    // the item in use on a slow frame, and a locked tile's refresh must not offer itself then.
+    SetActive(lockImage, !IsOwned());
+    if (!IsSelected()) return;
     SelectionUI* hub = SelectionUI::ins;
     if (!IsOwned()) {
-        SetActive(lockImage, true);
         if (NewShop()) {
             Update_UnlockUI(true, true);
             if (hub) {
@@ -100,7 +109,6 @@ void CustomisationTile::UpdateMyLockStatus() {
         }
         return;
     }
-    SetActive(lockImage, false);
     Update_UnlockUI(false, false);
 }
 
@@ -158,14 +166,14 @@ void CustomisationCatalogue::Select(int index) {
                    "; nothing selected");
         return;
     }
+    clickedIndex = index;
+    clicked = tile;
     tile->UpdateMyLockStatus();
     if (tile->IsOwned()) {
         if (car) kind().inUseKey(car->id).Set(index);
         current_InUse = index;
         UpdateTickMark(index);
     }
-    clickedIndex = index;
-    clicked = tile;
     for (size_t i = 0; i < tiles.size(); ++i)
         if (CustomisationTile* t = tiles[i]) SetActive(t->highlighter, static_cast<int>(i) == index);
     // A locked item is previewed on the car; leaving the tab or the garage selects the item in use again.

@@ -76,6 +76,8 @@ public:
     int32_t unlocked() const;
     void SetUnlocked(int32_t value) const;
     bool IsOwned() const { return id == 0 || unlocked() == 1; }
+    // The tile last tapped or selected on its panel: the one the unlock buttons answer for.
+    bool IsSelected() const;
 
     void Start() override;
     void OnEnable() override;

@@ -161,6 +161,40 @@ TEST_F(CustomisationTest, APreviewOfALockedItemIsTakenOffWhenItsTabIsLeftOrTheGa
     }
 }
 
+// A tab opens on the item in use, owned: no unlock button is offered for it, whatever the frame
+// rate. Every tile of the tab refreshes its lock when it is enabled, and the panel selects the
+// item in use a little later; on a slow frame both come due in the same frame, and the last
+// locked tile's refresh put the unlock buttons up for the item in use (seen in a window).
+TEST_F(CustomisationTest, ATabOpensOnTheItemInUseWithoutAnUnlockButtonAtAnyFrameRate) {
+    struct Case {
+        SelectionUI::Tab tab;
+        int framesPerSecond;
+        bool newShop;
+    };
+    const Case cases[] = {
+        {SelectionUI::ColorsTab, 60, false},   {SelectionUI::ColorsTab, 30, false},
+        {SelectionUI::WheelsTab, 30, false},   {SelectionUI::SpoilersTab, 30, false},
+        {SelectionUI::SpoilersTab, 20, false}, {SelectionUI::WheelsTab, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.tab << " at " << c.framesPerSecond
+                                        << " frames a second, NewShop " << c.newShop);
+        OpenGarage();
+        SetNewShop(c.newShop);
+        world->time.targetFrameRate = c.framesPerSecond;
+        Tap(content::GarageTabName(c.tab));
+        world->RunSeconds(0.5);
+        EXPECT_FALSE(Active(Hub()->unlockBtn_video.get())) << "a video offered for the item in use";
+        EXPECT_FALSE(Active(Hub()->unlockBtn_coins.get())) << "a price offered for the item in use";
+        // The locked items still show their locks and still offer themselves when tapped.
+        TapItem(c.tab, 2);
+        EXPECT_TRUE(Active(Hub()->unlockBtn_video.get())) << "no video offered for a locked item";
+        EXPECT_EQ(Active(Hub()->unlockBtn_coins.get()), c.newShop);
+        TearDown();
+        SetUp();
+    }
+}
+
 // NewShop on: a wheel set costs its price on the car in use's record; a balance equal to the
 // price buys (as the nudge promises), one below is refused and changes nothing.
 TEST_F(CustomisationTest, CashBuysAWheelSetAtExactlyThePriceAndNotOneBelow) {
