@@ -4,39 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <set>
 
 #include "engine/core/world.h"
-#include "engine/prefs/memory_store.h"
 #include "game/flow/player_keys.h"
 #include "game/liveops/vip_manager.h"
 #include "platform/local_time.h"
 #include "platform/prefs.h"
 #include "tests/content/content_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/refusing_store.h"
 
 namespace td::test {
 namespace {
 
 constexpr LocalDateTime kNoon{2026, 12, 24, 12, 0, 0};
-
-// A memory store that can be told to refuse writes of some keys.
-class RefusingStore final : public KeyValueStore {
-public:
-    std::set<std::string, std::less<>> refusedKeys;
-    MemoryStore inner;
-    bool Get(std::string_view key, StoredValue& value) override { return inner.Get(key, value); }
-    bool Set(std::string_view key, const StoredValue& value) override {
-        return !refusedKeys.contains(key) && inner.Set(key, value);
-    }
-    bool Has(std::string_view key) override { return inner.Has(key); }
-    bool Delete(std::string_view key) override { return inner.Delete(key); }
-    bool DeleteAll() override { return inner.DeleteAll(); }
-    bool Flush() override { return inner.Flush(); }
-    bool Begin() override { return inner.Begin(); }
-    bool Commit() override { return inner.Commit(); }
-    bool Rollback() override { return inner.Rollback(); }
-};
 
 class DailyRewardTest : public ::testing::Test {
 protected:
