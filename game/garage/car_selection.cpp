@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/driving/garage_flags.h"
 #include "game/flow/game_play.h"
 #include "game/garage/selection_ui.h"
 #include "game/garage/stored_index.h"
@@ -102,7 +103,9 @@ void CarSelection::UpdateCar_OnClick(int index) {
         SetActive(allCar_Models[i], shown);
         if (Car* t = TileAt(static_cast<int32_t>(i))) SetActive(t->highlighter, shown);
     }
-    if (UiManager* ui = UiManager::instance) {
+    // A car picked in the open garage keeps the level's menu under it. Closing picks the car in
+    // use again (BackToGame, the panels' refresh) after the menu came back: it stays.
+    if (UiManager* ui = UiManager::instance; ui && FirstGarageOpen()) {
         SetActive(ui->ui_MainMenu, false);
         SetActive(ui->ui_UpperPanel, false);
     }

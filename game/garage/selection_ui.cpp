@@ -189,11 +189,12 @@ void SelectionUI::ActiveUI_delay() {
     temp = StartSequence(PanelRefresh());
 }
 
+// The menu is not shown again at the end: the closing garage showed it at once (HideUI(true)),
+// and a level started or a garage opened meanwhile keeps it hidden.
 Sequence SelectionUI::PanelRefresh() {
     ActiveUI(true);
     co_await Wait::Seconds(kPanelRefreshWait);
     ActiveUI(false);
-    SetMenuActive(true);
 }
 
 void SelectionUI::UnlockAll_Test() {
