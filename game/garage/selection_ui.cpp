@@ -135,8 +135,12 @@ void SelectionUI::BackToGame() {
     if (GamePlay* play = GamePlay::instance) play->EnableCarLightAfterMenu();
 }
 
-void SelectionUI::Update_AllPanelData() {
+void SelectionUI::SelectCarInUse() {
     if (CarSelection* cars = car) cars->UpdateCar_OnClick(cars->current_InUse());
+}
+
+void SelectionUI::Update_AllPanelData() {
+    SelectCarInUse();
     for (GaragePanel* panel : {steer.get(), color.get(), wheel.get(), spoiler.get()})
         if (panel) panel->SelectInUse();
 }
@@ -261,7 +265,7 @@ GaragePanel* SelectionUI::PanelOfTab(int tab) const {
 
 void SelectionUI::TakeOffPreview(int tab) {
     if (tab == CarsTab) {
-        if (CarSelection* cars = car) cars->UpdateCar_OnClick(cars->current_InUse());
+        SelectCarInUse();
     } else if (GaragePanel* panel = PanelOfTab(tab)) {
         panel->SelectInUse();
     }
@@ -276,9 +280,7 @@ void SelectionUI::ShowTab(int tab) {
         UpdateTitle_Txt(tabTitles[static_cast<size_t>(tab)]);
     if (CameraSettings* camera = iapCam) camera->OnChangeTab(tab == SteersTab ? CarsTab : tab);
     // The car tab always acts on the car in use first (a steering wheel tab keeps the buttons too).
-    if (tab == CarsTab) {
-        if (CarSelection* cars = car) cars->UpdateCar_OnClick(cars->current_InUse());
-    }
+    if (tab == CarsTab) SelectCarInUse();
 }
 
 void SelectionUI::CloseGarage() {

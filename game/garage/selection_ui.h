@@ -125,6 +125,9 @@ public:
     Sequence PanelRefresh();
 
 private:
+    // The car panel's UpdateCar_OnClick(current_InUse): the car in use shown and selected again,
+    // whatever was previewed.
+    void SelectCarInUse();
     // The customisation panel of a tab (null for the car tab or a missing panel).
     GaragePanel* PanelOfTab(int tab) const;
     // The tab's item in use selected again (the car in use on the car tab).
