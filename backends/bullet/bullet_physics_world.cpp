@@ -114,17 +114,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 namespace {
 // The physics worlds alive, for the transforms' pose watches: a watch names its world by the
-// generation of the statics list that set it (generations are never reused).
-inline std::vector<BulletPhysicsWorld::Impl*>& LiveWorlds() {
-    static std::vector<BulletPhysicsWorld::Impl*> live;
-    return live;
-}
+// generation of the body or statics list that set it (generations are never reused). A chain
+// through the worlds, its head set before anything runs: the watch, called at every move of a
+// watched transform, is a small leaf function.
+constinit BulletPhysicsWorld::Impl* firstLive = nullptr;
 uint32_t NextWatchGeneration() {
     static uint32_t next = 0;
     return ++next;
 }
 void OnPoseWatch(Transform::PoseWatch watch) {
-    for (BulletPhysicsWorld::Impl* w : LiveWorlds()) {
+    for (BulletPhysicsWorld::Impl* w = firstLive; w; w = w->nextLive) {
         if (w->bodyWatchGeneration == watch.generation) {
             if (!w->readingBack) w->MarkBody(watch.index);
             return;
@@ -142,7 +141,8 @@ BulletPhysicsWorld::Impl::Impl(const PhysicsWorld& owner) : filter(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders are few to move: their boxes are refreshed when they move, not every step.
     world.setForceUpdateAllAabbs(false);
-    LiveWorlds().push_back(this);
+    nextLive = firstLive;
+    firstLive = this;
     Transform::SetPoseWatcher(&OnPoseWatch);
     bodyWatchGeneration = NextWatchGeneration();
 }
@@ -153,10 +153,12 @@ void BulletPhysicsWorld::Impl::ReserveBodyLists() {
     bodyQueued.resize(n, 0);
     readAt.resize(n, -1);
     fields.resize(n);
-    for (std::vector<int>* list :
-         {&moved, &parentedBodies, &pushedDynamic, &pushedKinematicBefore, &awake, &awakeBefore})
-        list->reserve(n);
-    pushedKinematic.reserve(n);
+    for (std::vector<int>* list : {&parentedBodies, &pushedDynamic, &awake, &awakeBefore}) list->reserve(n);
+    // A body rebuilt while the step hands the bodies over is marked and handed over again (twice
+    // at most in one step).
+    moved.Reserve(n, 2);
+    pushedKinematic.reserve(2 * n);
+    pushedKinematicBefore.reserve(2 * n);
 }
 
 void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
@@ -164,12 +166,16 @@ void BulletPhysicsWorld::Impl::OnWatchedMove(int group) {
         groupQueued[static_cast<size_t>(group)])
         return;
     groupQueued[static_cast<size_t>(group)] = 1;
-    movedGroups.push_back(group);
+    movedGroups.Add(group);
 }
 
 BulletPhysicsWorld::Impl::~Impl() {
-    auto& live = LiveWorlds();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (Impl** at = &firstLive; *at; at = &(*at)->nextLive) {
+        if (*at == this) {
+            *at = nextLive;
+            break;
+        }
+    }
     for (VehicleSlot& v : vehicles) RemoveVehicleObjects(v);
     for (ColliderSlot& s : colliders) {
         if (s.object && s.inWorld) world.removeCollisionObject(s.object.get());
@@ -477,6 +483,7 @@ void BulletPhysicsWorld::Impl::RebuildBody(int slot) {
     f.gravity = rb.useGravity;
     f.constraints = rb.constraints;
     f.centerOfMass = rb.centerOfMass;
+    b.centred = f.centerOfMass == Vector3::zero();
     f.velocity = rb.velocity;
     f.angularVelocity = rb.angularVelocity;
     b.layer = rb.gameObject()->layer;
@@ -531,8 +538,11 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
             if (!s.collider || !s.resolved) continue;
             if (s.body >= 0) {
                 const ShapeFields built = FieldsOf(s.key);
-                bodyColliders.push_back(
-                    {static_cast<int>(i), s.key.kind, s.collider, built, !SameValues(built, built)});
+                const bool nan = !SameValues(built, built);
+                bodyColliders.push_back({static_cast<int>(i), s.key.kind, s.collider, built, nan});
+                bodyColliders.back().line.Take(*s.collider, !nan &&
+                                                                FieldsOf(*s.collider, s.key.kind) == built &&
+                                                                ShapeLineHolds(*s.collider, s.key.kind));
                 if (s.object) bodyTriggers.push_back(static_cast<int>(i));
             }
             if (s.body < 0) {
@@ -542,6 +552,7 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
                 statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind,
                                               FieldsOf(*s.collider, s.key.kind), s.chain,
                                               t->parent() != nullptr});
+                statics.back().line.Take(*s.collider, ShapeLineHolds(*s.collider, s.key.kind));
                 auto [at, added] = groupOf.try_emplace(t, static_cast<int>(watchGroups.size()));
                 if (added) {
                     watchGroups.emplace_back();
@@ -552,6 +563,7 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
             }
         }
         groupQueued.assign(watchGroups.size(), 0);
+        movedGroups.Reserve(watchGroups.size());
         fieldCursor = 0;
         checkAllStatics = true;  // moves made before the marks were set
         staticListDirty = false;
@@ -560,7 +572,7 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
 
 bool BulletPhysicsWorld::Impl::CheckStatic(StaticWatch& w) {
     if (w.slot < 0) return true;  // retired
-    if (!(FieldsOf(*w.collider, w.kind) == w.fields)) return false;
+    if (!w.SameShape()) return false;
     // Its transform (or a parent) changed: placed again.
     const uint64_t chain = PoseChain(w.transform);
     if (chain == w.chain) return true;
@@ -608,7 +620,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         for (size_t k = 0; k < slice; ++k) {
             StaticWatch& w = statics[fieldCursor];
             if (++fieldCursor == statics.size()) fieldCursor = 0;
-            if (w.slot >= 0 && !(FieldsOf(*w.collider, w.kind) == w.fields)) pendingResolve.push_back(w.slot);
+            if (w.slot >= 0 && !w.SameShape()) pendingResolve.push_back(w.slot);
         }
     }
     for (int group : movedGroups) groupQueued[static_cast<size_t>(group)] = 0;
@@ -663,8 +675,7 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         }
     }
     pushedDynamic.clear();
-    pushedKinematicBefore.clear();
-    for (const KinematicPush& k : pushedKinematic) pushedKinematicBefore.push_back(k.slot);
+    pushedKinematicBefore.swap(pushedKinematic);
     pushedKinematic.clear();
     const auto handOver = [&](size_t from) {
         for (size_t i = from; i < moved.size(); ++i) {
@@ -740,7 +751,9 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
     if (moveRotation) rotation = p.moveRotation;
     // Bullet measures the velocity from this move during the step (the same value before and
     // after it), so contacts read it from the body.
-    b.body->setWorldTransform(Pose(ToCenterOfMass(position, rotation, rb.centerOfMass), rotation));
+    // Centred as built, it is centred now (a change of the centre of mass rebuilds it first).
+    if (!b.centred) position = ToCenterOfMass(position, rotation, rb.centerOfMass);
+    b.body->setWorldTransform(Pose(position, rotation));
 }
 
 // A dynamic body the game changed: settings, a teleport, velocities and commands go to the
@@ -876,7 +889,7 @@ void BulletPhysicsWorld::Impl::SyncAfterStep(float) {
         k.rb->velocity = k.fields->velocity = FromBt(k.body->getLinearVelocity());
         k.rb->angularVelocity = k.fields->angularVelocity = FromBt(k.body->getAngularVelocity());
     }
-    for (int slot : pushedKinematicBefore) readBack(slot);
+    for (const KinematicPush& k : pushedKinematicBefore) readBack(k.slot);
     readingBack = false;
 }
 

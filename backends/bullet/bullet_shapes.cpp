@@ -1,5 +1,6 @@
 // Collider fields to Bullet shapes.
 #include <cmath>
+#include <cstdint>
 
 #include "backends/bullet/bullet_world_state.h"
 
@@ -65,6 +66,33 @@ ShapeFields FieldsOf(const ShapeKey& k) {
             break;
     }
     return f;
+}
+
+bool ShapeLineHolds(const Collider& c, int kind) {
+    const auto line = reinterpret_cast<uintptr_t>(ShapeLine(c));
+    const auto within = [&](const void* field, size_t bytes) {
+        const auto at = reinterpret_cast<uintptr_t>(field);
+        return at >= line && at + bytes <= line + kShapeLineBytes;
+    };
+    switch (static_cast<Collider::Shape>(kind)) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return within(&box.center, sizeof box.center) && within(&box.size, sizeof box.size);
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return within(&sphere.center, sizeof sphere.center) &&
+                   within(&sphere.radius, sizeof sphere.radius);
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return within(&capsule.center, sizeof capsule.center) &&
+                   within(&capsule.radius, sizeof capsule.radius) &&
+                   within(&capsule.height, sizeof capsule.height) &&
+                   within(&capsule.direction, sizeof capsule.direction);
+        }
+    }
+    return false;
 }
 
 Vector3 ScaledCenter(const ShapeKey& key) {

@@ -88,6 +88,53 @@ inline bool SameValues(const ShapeFields& a, const ShapeFields& b) {
     return true;
 }
 
+// Slot numbers, each on the list at most once between two clears (a mark of the caller's says
+// which are on it), with room for all of them kept: adding is one store, with no check of room
+// and no allocation, so the pose watch that adds to it stays a small leaf function. A list that
+// is read while it grows (`for i < size()`) sees the new entries.
+class SlotList {
+public:
+    // Room for n slots, each added up to `rounds` times between clears (the list keeps its entries).
+    void Reserve(size_t n, size_t rounds = 1) {
+        if (room_.size() < n * rounds) room_.resize(n * rounds);
+    }
+    void Add(int slot) { room_[size_++] = slot; }
+    void clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int operator[](size_t i) const { return room_[i]; }
+    const int* begin() const { return room_.data(); }
+    const int* end() const { return room_.data() + size_; }
+
+private:
+    std::vector<int> room_;
+    size_t size_ = 0;
+};
+
+// A collider's trigger flag and shape fields sit together on one cache line (see Collider), in
+// these bytes from the flag on; bytes that are the same as before mean fields that are the same.
+// Whether a given collider's fields lie inside them is checked when the copy is taken (the
+// check below falls back to the fields one by one when they do not).
+constexpr size_t kShapeLineBytes = 32;
+inline const unsigned char* ShapeLine(const Collider& c) {
+    return reinterpret_cast<const unsigned char*>(&c.isTrigger);
+}
+// The collider's shape fields of its kind lie within ShapeLine(c)'s bytes.
+bool ShapeLineHolds(const Collider& c, int kind);
+// A copy of a collider's shape bytes taken when its fields were `fields`: the same bytes now are
+// the same fields (bit for bit), without reading them one by one.
+struct ShapeLineCopy {
+    unsigned char bytes[kShapeLineBytes];
+    bool usable = false;  // the copy's bytes hold the fields and were taken with them
+    void Take(const Collider& c, bool holdsFields) {
+        std::memcpy(bytes, ShapeLine(c), kShapeLineBytes);
+        usable = holdsFields;
+    }
+    bool Same(const Collider& c) const {
+        return usable && std::memcmp(bytes, ShapeLine(c), kShapeLineBytes) == 0;
+    }
+};
+
 // Identifies the poses of a transform and its parents: it changes whenever one of them moves.
 inline uint64_t PoseChain(const Transform* t) {
     uint64_t key = 0;
@@ -138,7 +185,8 @@ struct alignas(64) BodySlot {
     bool teleported = false;  // the game placed it this step (a settled car lets go)
     bool commands = false;    // Rigidbody's `pending` may hold commands (else it is empty)
     bool needsRebuild = true;
-    int layer = 0;  // its object's, as built
+    bool centred = true;  // its centre of mass as built is the object's origin
+    int layer = 0;        // its object's, as built
 
     Ref<Rigidbody> ref;
     std::unique_ptr<btCompoundShape> compound;  // several colliders, or an offset one
@@ -252,6 +300,7 @@ namespace td {
 struct BulletPhysicsWorld::Impl {
     explicit Impl(const PhysicsWorld& owner);
     ~Impl();
+    Impl* nextLive = nullptr;  // the physics worlds alive, for the transforms' pose watches
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -270,7 +319,7 @@ struct BulletPhysicsWorld::Impl {
     // commands (forces, moves, sleep and wake), by a rebuild, by the pass over their fields, and,
     // for bodies below a parent, by the pass over their pose chains (a parent's move is not
     // reported). Room for every body is kept, so marking never allocates in a steady frame.
-    std::vector<int> moved;
+    bullet::SlotList moved;
     std::vector<uint8_t> bodyQueued;  // per body slot: on `moved`
     std::vector<int> parentedBodies;
     bool parentedDirty = false;
@@ -279,7 +328,7 @@ struct BulletPhysicsWorld::Impl {
     // After the step only these are read back: the bodies handed over at this step, the
     // dynamic bodies the library has awake, and those awake or moved kinematic at the last step
     // (the one falling asleep, the mover whose speed goes back to zero).
-    std::vector<int> pushedDynamic, pushedKinematicBefore;
+    std::vector<int> pushedDynamic;
     // A kinematic body handed over at this step, with what reading it back takes: nothing of the
     // game runs between the hand-over and the read-back, so the pointers still hold then, and the
     // read-back visits neither the body's slot nor the list of slots.
@@ -290,7 +339,7 @@ struct BulletPhysicsWorld::Impl {
         bullet::BodyFields* fields;
         bool commands;  // read back through the slot (a MovePosition's pose, the queue emptied)
     };
-    std::vector<KinematicPush> pushedKinematic;
+    std::vector<KinematicPush> pushedKinematic, pushedKinematicBefore;  // at this step, the last
     std::vector<int> awake, awakeBefore;
     std::vector<int64_t> readAt;  // per body slot: the step it was last read back after
     // Layers are compared a slice of the bodies per step (they change rarely, and reading one
@@ -302,7 +351,7 @@ struct BulletPhysicsWorld::Impl {
         const auto at = static_cast<size_t>(slot);
         if (slot < 0 || at >= bodyQueued.size() || bodyQueued[at]) return;
         bodyQueued[at] = 1;
-        moved.push_back(slot);
+        moved.Add(slot);
     }
     void ReserveBodyLists();
     std::vector<bullet::VehicleSlot> vehicles;
@@ -320,15 +369,18 @@ struct BulletPhysicsWorld::Impl {
         const Collider* collider;
         Transform* transform;
         int kind;
-        bullet::ShapeFields fields;  // as the shape was built
-        uint64_t chain;              // pose versions of the transform and its parents, as placed
-        bool parented;               // its transform had a parent when the list was made
+        bullet::ShapeFields fields;    // as the shape was built
+        uint64_t chain;                // pose versions of the transform and its parents, as placed
+        bool parented;                 // its transform had a parent when the list was made
+        bullet::ShapeLineCopy line{};  // the collider's shape bytes, taken with `fields`
+        // Its shape fields are still `fields`, bit for bit.
+        bool SameShape() const { return line.Same(*collider) || bullet::FieldsOf(*collider, kind) == fields; }
     };
     static constexpr int kFieldSliceSteps = 8;
     std::vector<StaticWatch> statics;
     std::vector<std::vector<int>> watchGroups;  // per watched transform: its statics
     std::vector<int> parentedStatics;           // statics whose transform has a parent
-    std::vector<int> movedGroups;               // groups whose transform moved since the last step
+    bullet::SlotList movedGroups;               // groups whose transform moved since the last step
     std::vector<uint8_t> groupQueued;
     size_t fieldCursor = 0;
     uint32_t watchGeneration = 0;  // the marks of the current statics list
@@ -345,9 +397,14 @@ struct BulletPhysicsWorld::Impl {
         const Collider* collider;
         bullet::ShapeFields built;
         bool nan;  // built holds a NaN: never the same values (so rebuilt at every step)
-        // The collider's fields have changed: bit for bit the same is the same values (the
-        // check that runs at every step), unless built holds a NaN.
+        // The collider's shape bytes, taken when its fields were `built` bit for bit (not usable
+        // otherwise, nor with a NaN in `built`).
+        bullet::ShapeLineCopy line{};
+        // The collider's fields have changed: the same bytes as copied, or the fields bit for
+        // bit the same, are the same values (the checks that run at every step), unless built
+        // holds a NaN.
         bool Changed() const {
+            if (line.Same(*collider)) return false;
             const bullet::ShapeFields now = bullet::FieldsOf(*collider, kind);
             return nan || (!(now == built) && !bullet::SameValues(now, built));
         }
