@@ -131,6 +131,9 @@ SettingRow MakeSettingRow(Transform* card, const std::string& name, const std::s
     row.picture = MakeToggleFace(name + "Picture", card, "", {-360, y}, {70, 70}, 1);
     row.picture->interactable = false;
     row.picture->GetComponent<Image>()->raycastTarget = false;
+    // The picture follows the tappable toggle at once; the panel's scripts set both when it opens.
+    row.button->onValueChanged.AddPersistent<Toggle>(row.picture, "SetIsOnWithoutNotify",
+                                                     [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
     return row;
 }
 
@@ -148,11 +151,9 @@ GameObject* BuildSettingsPanel(const HubScreenContext& hub) {
     ClickSound::AddTo(done);
     auto* musicToggle = card->AddComponent<MusicToggle>();
     musicToggle->toggle = music.button;
+    musicToggle->picture = music.picture;
     music.button->onValueChanged.AddPersistent<MusicToggle>(musicToggle, "Flip",
                                                             [](MusicToggle& m, bool) { m.Flip(); });
-    // The picture twin follows the tappable toggle.
-    music.button->onValueChanged.AddPersistent<Toggle>(
-        music.picture, "SetIsOnWithoutNotify", [](Toggle& t, bool on) { t.SetIsOnWithoutNotify(on); });
 
     auto* script = card->AddComponent<UISettingsScripts>();
     script->soundButtonToggle = sound.button;

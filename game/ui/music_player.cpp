@@ -50,7 +50,9 @@ void MusicPlayer::Update() {
 }
 
 void MusicToggle::OnEnable() {
-    if (Toggle* t = toggle.get()) t->SetIsOnWithoutNotify(Keys::CanPlayMusic.Get() != 0);
+    const bool musicOff = Keys::CanPlayMusic.Get() != 0;
+    for (Toggle* t : {toggle.get(), picture.get()})
+        if (t) t->SetIsOnWithoutNotify(musicOff);
 }
 
 void MusicToggle::Flip() {

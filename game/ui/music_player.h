@@ -30,10 +30,12 @@ private:
 };
 
 // The settings panel's music toggle: on while the music is off, like the other settings'
-// toggles. It shows the stored setting when the panel opens and flips it when tapped.
+// toggles. It shows the stored setting when the panel opens (on its picture too) and flips it
+// when tapped.
 class MusicToggle : public Behaviour {
 public:
     Ref<Toggle> toggle;
+    Ref<Toggle> picture;  // the row's on/off picture
     void OnEnable() override;
     // Bound to the toggle's change: store the other setting, tell the music, click.
     void Flip();
