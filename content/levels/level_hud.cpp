@@ -46,6 +46,10 @@ GameObject* BuildSteeringControl(GamePlay& play, Transform* canvas) {
     Image* pad = MakeImage(kSteeringControlName, canvas, Color::FromBytes(255, 255, 255, 40), {},
                            {Edge::PadSize, Edge::PadSize}, true);
     Pin(pad, Anchor::Bottom, {0, Edge::PadBottom});
+    // The wheel turns about its hub as it steers: the pivot goes to the middle, the place stays.
+    RectTransform* padRect = pad->gameObject()->rectTransform();
+    padRect->pivot = {0.5f, 0.5f};
+    padRect->anchoredPosition = {0, Edge::PadBottom + Edge::PadSize / 2};
     pad->sprite = DiscSprite();
     pad->type = ImageType::Simple;
     GameObject* go = pad->gameObject();

@@ -1,8 +1,13 @@
 // The level's own widgets in the real level scene: the hand on the pad until the first touch,
-// the level banner at the first touch, and the progress bar filling on the way to the finish.
+// the level banner at the first touch, the progress bar filling on the way to the finish, and
+// the steering pad turning in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/levels/level_hud.h"
+#include "platform/input.h"
 #include "tests/content/content_fixture.h"
 
 namespace td::test {
@@ -33,6 +38,36 @@ TEST_F(LevelWidgetsTest, TheHandTheBannerAndTheProgressBarFollowTheLevel) {
     EXPECT_FALSE(Shown("LevelBanner")) << "the banner stays";
     EXPECT_GT(fill->fillAmount, early + 0.05f) << "the bar does not fill as the car drives";
     UiAutomation::Release();
+}
+
+// The steering pad turns about its hub as the finger drags: at full lock either way it is turned
+// and stands where it stood, and it comes back upright when the finger lifts. (It turned about its
+// bottom edge, so the wheel swung sideways under the finger as it steered.)
+TEST_F(LevelWidgetsTest, TheSteeringPadTurnsAboutItsHubAndStaysInPlace) {
+    BootToLevel();
+    world->RunFrames(5);
+    GameObject* pad = UiAutomation::Find(content::kSteeringControlName);
+    ASSERT_NE(pad, nullptr);
+    auto centre = [pad] {
+        return RectTransformUtility::WorldCornersToScreenRect(pad->rectTransform()).center();
+    };
+    const Vector2 before = centre();
+    const float fullLock = content::kSteeringFullLockShare * static_cast<float>(Screen::width());
+    for (const float side : {1.f, -1.f}) {
+        SCOPED_TRACE(side > 0 ? "to the right" : "to the left");
+        InputFeed::PointerPressed(before);
+        world->RunFrames(2);
+        InputFeed::PointerMoved({before.x + side * fullLock, before.y});
+        world->RunFrames(5);
+        const float turned = pad->transform()->localEulerAngles().z;
+        EXPECT_GT(std::min(std::abs(turned), std::abs(360.f - turned)), 90.f) << "the pad did not turn";
+        const Vector2 at = centre();
+        EXPECT_NEAR(at.x, before.x, 1.f) << "the pad moved sideways as it turned";
+        EXPECT_NEAR(at.y, before.y, 1.f);
+        InputFeed::PointerReleased({before.x + side * fullLock, before.y});
+        world->RunFrames(2);
+        EXPECT_NEAR(centre().x, before.x, 1.f);
+    }
 }
 
 }  // namespace
