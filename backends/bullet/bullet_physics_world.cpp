@@ -536,23 +536,23 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
             ColliderSlot& s = colliders[i];
             s.watch = -1;
             if (!s.collider || !s.resolved) continue;
+            // The collider's fields are those its shape was built from, and its bytes hold them.
+            const ShapeFields built = FieldsOf(s.key);
+            const bool asBuilt =
+                FieldsOf(*s.collider, s.key.kind) == built && ShapeLineHolds(*s.collider, s.key.kind);
             if (s.body >= 0) {
-                const ShapeFields built = FieldsOf(s.key);
                 const bool nan = !SameValues(built, built);
-                bodyColliders.push_back({static_cast<int>(i), s.key.kind, s.collider, built, nan});
-                bodyColliders.back().line.Take(*s.collider, !nan &&
-                                                                FieldsOf(*s.collider, s.key.kind) == built &&
-                                                                ShapeLineHolds(*s.collider, s.key.kind));
+                bodyColliders.push_back({static_cast<int>(i), s.key.kind, s.collider, nan});
+                bodyColliders.back().line.Take(*s.collider, !nan && asBuilt);
                 if (s.object) bodyTriggers.push_back(static_cast<int>(i));
             }
             if (s.body < 0) {
                 Transform* t = const_cast<Transform*>(s.transform);
                 const int index = static_cast<int>(statics.size());
                 s.watch = index;
-                statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind,
-                                              FieldsOf(*s.collider, s.key.kind), s.chain,
+                statics.push_back(StaticWatch{static_cast<int>(i), s.collider, t, s.key.kind, s.chain,
                                               t->parent() != nullptr});
-                statics.back().line.Take(*s.collider, ShapeLineHolds(*s.collider, s.key.kind));
+                statics.back().line.Take(*s.collider, asBuilt);
                 auto [at, added] = groupOf.try_emplace(t, static_cast<int>(watchGroups.size()));
                 if (added) {
                     watchGroups.emplace_back();
@@ -572,7 +572,7 @@ void BulletPhysicsWorld::Impl::ProcessPending() {
 
 bool BulletPhysicsWorld::Impl::CheckStatic(StaticWatch& w) {
     if (w.slot < 0) return true;  // retired
-    if (!w.SameShape()) return false;
+    if (!SameShape(w)) return false;
     // Its transform (or a parent) changed: placed again.
     const uint64_t chain = PoseChain(w.transform);
     if (chain == w.chain) return true;
@@ -620,14 +620,14 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
         for (size_t k = 0; k < slice; ++k) {
             StaticWatch& w = statics[fieldCursor];
             if (++fieldCursor == statics.size()) fieldCursor = 0;
-            if (w.slot >= 0 && !w.SameShape()) pendingResolve.push_back(w.slot);
+            if (w.slot >= 0 && !SameShape(w)) pendingResolve.push_back(w.slot);
         }
     }
     for (int group : movedGroups) groupQueued[static_cast<size_t>(group)] = 0;
     movedGroups.clear();
     if (reparented) staticListDirty = true;
     for (const BodyColliderWatch& w : bodyColliders) {
-        if (w.Changed()) pendingResolve.push_back(w.slot);
+        if (Changed(w)) pendingResolve.push_back(w.slot);
     }
     // Bodies below a parent: a move of the parent (or of one above it) is not reported.
     if (parentedDirty) {

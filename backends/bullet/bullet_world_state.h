@@ -369,13 +369,19 @@ struct BulletPhysicsWorld::Impl {
         const Collider* collider;
         Transform* transform;
         int kind;
-        bullet::ShapeFields fields;    // as the shape was built
-        uint64_t chain;                // pose versions of the transform and its parents, as placed
-        bool parented;                 // its transform had a parent when the list was made
-        bullet::ShapeLineCopy line{};  // the collider's shape bytes, taken with `fields`
-        // Its shape fields are still `fields`, bit for bit.
-        bool SameShape() const { return line.Same(*collider) || bullet::FieldsOf(*collider, kind) == fields; }
+        uint64_t chain;  // pose versions of the transform and its parents, as placed
+        bool parented;   // its transform had a parent when the list was made
+        // The collider's shape bytes, taken when its fields were those its shape was built from
+        // (not usable otherwise).
+        bullet::ShapeLineCopy line{};
     };
+    // A static collider's fields are still those its shape was built from, bit for bit. (Compared
+    // with the shape as built, not with the fields when the list was made: an edit made just
+    // before the list is made again is not lost.)
+    bool SameShape(const StaticWatch& w) const {
+        return w.line.Same(*w.collider) || bullet::FieldsOf(*w.collider, w.kind) ==
+                                               bullet::FieldsOf(colliders[static_cast<size_t>(w.slot)].key);
+    }
     static constexpr int kFieldSliceSteps = 8;
     std::vector<StaticWatch> statics;
     std::vector<std::vector<int>> watchGroups;  // per watched transform: its statics
@@ -395,20 +401,20 @@ struct BulletPhysicsWorld::Impl {
         int slot;
         int kind;
         const Collider* collider;
-        bullet::ShapeFields built;
-        bool nan;  // built holds a NaN: never the same values (so rebuilt at every step)
-        // The collider's shape bytes, taken when its fields were `built` bit for bit (not usable
-        // otherwise, nor with a NaN in `built`).
+        bool nan;  // its shape was built from a NaN: never the same values (so rebuilt at every step)
+        // The collider's shape bytes, taken when its fields were those its shape was built from,
+        // bit for bit (not usable otherwise, nor with a NaN among them).
         bullet::ShapeLineCopy line{};
-        // The collider's fields have changed: the same bytes as copied, or the fields bit for
-        // bit the same, are the same values (the checks that run at every step), unless built
-        // holds a NaN.
-        bool Changed() const {
-            if (line.Same(*collider)) return false;
-            const bullet::ShapeFields now = bullet::FieldsOf(*collider, kind);
-            return nan || (!(now == built) && !bullet::SameValues(now, built));
-        }
     };
+    // A body collider's fields have changed since its shape was built: the same bytes as copied,
+    // or the fields bit for bit the same, are the same values (the checks that run at every
+    // step), unless the shape was built from a NaN.
+    bool Changed(const BodyColliderWatch& w) const {
+        if (w.line.Same(*w.collider)) return false;
+        const bullet::ShapeFields built = bullet::FieldsOf(colliders[static_cast<size_t>(w.slot)].key);
+        const bullet::ShapeFields now = bullet::FieldsOf(*w.collider, w.kind);
+        return w.nan || (!(now == built) && !bullet::SameValues(now, built));
+    }
     std::vector<BodyColliderWatch> bodyColliders;
     std::vector<int> bodyTriggers;
     bool staticListDirty = true;

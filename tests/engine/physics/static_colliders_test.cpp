@@ -1,6 +1,7 @@
 // Static colliders leaving the world (a coin picked up, an object destroyed) while others keep
 // moving: those that left stay out, the rest are still placed where the game moves them, also
-// when the two happen in the same frame, and a collider that comes back is watched again.
+// when the two happen in the same frame, and a collider that comes back is watched again. A
+// shape edit is not lost when the list of statics is made again.
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -58,6 +59,26 @@ TEST(StaticColliders, ThoseThatLeaveStayOutAndTheRestFollowTheirMoves) {
     world.RunFrames(2);
     EXPECT_NEAR(AheadAt(50), 69.5f, 1e-3f);
     for (int i : {0, 10, 30, 40}) EXPECT_EQ(AheadAt(static_cast<float>(i)), -1.f) << i;
+}
+
+// A shape edit is found within 8 steps (a slice of the statics is compared per step), also when
+// the list of statics is made again (a collider joins) before the slice reaches the edited one.
+TEST(StaticColliders, AShapeEditIsNotLostWhenTheListIsMadeAgain) {
+    for (const int framesBeforeTheJoin : {0, 1}) {
+        SCOPED_TRACE(framesBeforeTheJoin);
+        World world;
+        GameObject* walls[16];
+        for (int i = 0; i < 16; ++i)
+            walls[i] = MakeStaticBox("Wall" + std::to_string(i), {10.f * i, 0, 10}, {4, 4, 1});
+        world.RunFrames(2);
+        EXPECT_NEAR(AheadAt(150), 9.5f, 1e-3f);
+
+        walls[15]->GetComponent<BoxCollider>()->size = {4, 4, 3};
+        world.RunFrames(framesBeforeTheJoin);
+        MakeStaticBox("Late", {0, 0, -10}, {1, 1, 1});
+        world.RunFrames(12);  // 10 steps: more than the 8 the slices take
+        EXPECT_NEAR(AheadAt(150), 8.5f, 1e-3f);
+    }
 }
 
 }  // namespace
