@@ -10,16 +10,16 @@
 
 namespace td {
 
-namespace {
-bool LevelRuns() {
+bool LevelStateWatch::Runs() {
     const GameManager* gm = GameManager::instance.get();
-    return gm && gm->gameState == GameManager::GameStates::Running;
+    if (!gm) return false;
+    if (gm->gameState == GameManager::GameStates::Ready) readySeen_ = true;
+    return readySeen_ && gm->gameState == GameManager::GameStates::Running;
 }
-}  // namespace
 
 void LevelBanner::Update() {
     GameObject* b = banner.get();
-    if (!b || shown_ || !LevelRuns()) return;
+    if (!b || shown_ || !level_.Runs()) return;
     shown_ = true;
     if (Text* t = title.get()) t->text = "LEVEL " + std::to_string(Keys::MainLevelNo.Get() + 1);
     const GamePlay* play = GamePlay::instance.get();
@@ -38,7 +38,7 @@ void LevelBanner::Update() {
 void LevelProgressBar::Update() {
     GameObject* b = bar.get();
     if (!b) return;
-    const bool runs = LevelRuns();
+    const bool runs = level_.Runs();
     if (b->activeSelf() != runs) b->SetActive(runs);
     const GamePlay* play = GamePlay::instance.get();
     if (Image* f = fill.get(); f && play) {

@@ -1,7 +1,7 @@
 #pragma once
 // The in-level widgets that follow the level's state by themselves:
 // - LevelBanner: "LEVEL N" (and "BONUS LEVEL" on bonus levels) drops in at the first touch and
-//   leaves after a moment;
+//   leaves after a moment (once per level scene, also after RESTART);
 // - LevelProgressBar: the car's way to the finish, shown while the level runs;
 // - HandHint: a hand on the steering pad sliding left and right while the level waits for its
 //   first touch.
@@ -9,6 +9,18 @@
 #include "platform/ui.h"
 
 namespace td {
+
+// Whether this scene's level runs: the game state is Running after it was Ready in this scene.
+// A level scene loaded again from a running level (RESTART, a skip) comes up while the state is
+// still Running, until the scene loader resets it a moment later; that Running belongs to the
+// level before.
+class LevelStateWatch {
+public:
+    bool Runs();
+
+private:
+    bool readySeen_ = false;
+};
 
 class LevelBanner : public Behaviour {
 public:
@@ -20,6 +32,7 @@ public:
     void Update() override;
 
 private:
+    LevelStateWatch level_;
     bool shown_ = false;
 };
 
@@ -29,6 +42,9 @@ public:
     Ref<Image> fill;      // a horizontal fill
 
     void Update() override;
+
+private:
+    LevelStateWatch level_;
 };
 
 class HandHint : public Behaviour {

@@ -1,6 +1,6 @@
 // The level's own widgets in the real level scene: the hand on the pad until the first touch,
-// the level banner at the first touch, the progress bar filling on the way to the finish, and
-// the steering pad turning in place.
+// the level banner at the first touch (also after RESTART), the progress bar filling on the way
+// to the finish, and the steering pad turning in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +68,42 @@ TEST_F(LevelWidgetsTest, TheSteeringPadTurnsAboutItsHubAndStaysInPlace) {
         world->RunFrames(2);
         EXPECT_NEAR(centre().x, before.x, 1.f);
     }
+}
+
+// A level played again by RESTART comes up while the game state is still the old level's Running,
+// for the moment until the scene loader resets it. The banner and the progress bar wait for this
+// level's own first touch: the banner of the level before showed over "HOLD TO PLAY" and none
+// showed at the first touch.
+TEST_F(LevelWidgetsTest, AfterRestartTheBannerWaitsForTheLevelsFirstTouch) {
+    BootToLevel();
+    ASSERT_TRUE(UiAutomation::Press(UiAutomation::Find(content::kSteeringControlName)).ok());
+    world->RunFrames(30);
+    UiAutomation::Release();
+    ASSERT_TRUE(Shown("LevelBanner"));
+    Tap("restartButton");
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() != 2; }, 10)) << "the level was not left";
+    bool early = false;
+    auto watch = [&] {
+        if (ActiveScene() == 2 && (Shown("LevelBanner") || Shown("LevelProgress"))) early = true;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            watch();
+            return ActiveScene() == 2 && State() == GameStates::Ready && !Shown("loading2");
+        },
+        20))
+        << "the level never became playable again";
+    for (int frame = 0; frame < 180; ++frame) {  // past a banner shown at the load
+        world->RunFrames(1);
+        watch();
+    }
+    EXPECT_FALSE(early) << "the banner or the progress bar showed before the first touch";
+    ASSERT_TRUE(UiAutomation::Press(UiAutomation::Find(content::kSteeringControlName)).ok());
+    world->RunFrames(3);
+    EXPECT_TRUE(Shown("LevelBanner")) << "no banner at the first touch";
+    EXPECT_EQ(TextOf("LevelBanner/Title"), "LEVEL 1");
+    EXPECT_TRUE(Shown("LevelProgress"));
+    UiAutomation::Release();
 }
 
 }  // namespace
