@@ -39,6 +39,7 @@ void MakeStars(Transform* card, float y) {
     for (int i = 0; i < 5; ++i) {
         GameObject* star =
             MakePanel("Star" + std::to_string(i), card, Palette::Gold, {(i - 2) * 130.f, y}, {100, 100});
+        ShapeAs(star->GetComponent<Image>(), StarSprite());
         star->GetComponent<Image>()->raycastTarget = false;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/desktop/window_system.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/stb/png_write.h"
+#include "content/ui/ui_kit.h"
 #include "engine/ui/ui_system.h"
 #include "platform/animation.h"
 #include "platform/input.h"
@@ -264,6 +265,32 @@ TEST_F(DesktopGameTest, TheMenuAndALevelInPlayAreDrawnWhereTheyBelong) {
         << "the picture did not change while the car drove";
     PushMouse(app->window(), steering, false);
     world.RunFrames(1);
+}
+
+// The rate prompt's five stars are drawn as stars: gold at their middle, the card's colour at the
+// corners of their boxes (they were drawn as gold squares).
+TEST_F(DesktopGameTest, TheRatePromptsStarsAreDrawnAsStars) {
+    std::string error;
+    app = OpenDrawingWindow(world, error);
+    ASSERT_NE(app, nullptr) << error;
+    ASSERT_TRUE(RunToPressableSteering(*this));
+    GameObject* prompt = UiAutomation::Find("rateUsPanel");
+    ASSERT_NE(prompt, nullptr);
+    prompt->SetActive(true);
+    world.RunFrames(60);  // past the card's pop-in
+    const Frame frame = LastFrame();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* star = UiAutomation::Find("rateUsPanel/Card/Star" + std::to_string(i));
+        ASSERT_NE(star, nullptr);
+        const Rect box = RectTransformUtility::WorldCornersToScreenRect(star->rectTransform());
+        const Color middle = frame.Around(box.center(), 1);
+        const Color corner =
+            frame.Around({box.xMin() + 0.12f * box.width, box.yMax() - 0.12f * box.height}, 1);
+        EXPECT_LT(Distance(middle, content::ui::Palette::Gold), 0.15f) << "the star's middle is not gold";
+        EXPECT_GT(Distance(corner, content::ui::Palette::Gold), 0.3f)
+            << "the star's box is filled to its corner";
+    }
 }
 
 // What a drawn frame of the game costs in lists: the canvases laid out once (the input step's
