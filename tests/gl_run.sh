@@ -19,6 +19,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 # xvfb-run -a searches upward from one server number; runs started together (ctest -j, several
 # builds on one machine) race for the same number and the loser fails its authorisation. Each
-# run starts its search at a number of its own.
+# run starts its search at a number of its own, from 100 to about 20,000 (app_unreachable_display
+# counts on nothing answering at :29999).
 start=$(( 100 + ($$ * 7 + RANDOM) % 20000 ))
 exec xvfb-run -a -n "$start" -s "-screen 0 1280x1024x24" "$@"
