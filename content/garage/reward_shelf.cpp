@@ -73,6 +73,13 @@ void BuildRewardShelf(GarageParts& parts) {
     Button* open = MakeButton(kRewardShelfButtonName, parts.safeArea, "PRIZES", Palette::Pink, {0, 0},
                               {200, 100}, TypeSize::Small);
     Pin(open, Anchor::TopRight, {-Edge::Margin, -(Edge::BarInset + Edge::BarHeight + 130)});
+    // The shelf is a list of cars: from another tab it opens over the car tab, so a colour, wheel
+    // set, spoiler or steering wheel previewed there comes off first and the title names the cars
+    // (on the car tab the car on show stays, with its unlock buttons).
+    if (SelectionUI* hub = parts.hub)
+        open->onClick.AddPersistent<SelectionUI>(hub, "ShowTab", [](SelectionUI& h) {
+            if (h.currentTab != SelectionUI::CarsTab) h.ShowTab(SelectionUI::CarsTab);
+        });
     BindSetActive(open, shelf, true);
 }
 

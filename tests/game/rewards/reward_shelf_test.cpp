@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "content/garage/customisation_panels.h"
+#include "content/garage/garage_builder.h"
+#include "game/flow/game_play.h"
 #include "game/garage/car.h"
 #include "game/garage/selection_ui.h"
 #include "game/rewards/car_selection_reward.h"
@@ -61,6 +64,42 @@ TEST_F(RewardShelfTest, OpeningTheShelfKeepsTheUnlockButtonsOfTheCarOnShow) {
     Tap("btn_CloseRewardShelf");
     Tap("CarTile0");  // the car in use, owned: no unlock button
     EXPECT_FALSE(coins->gameObject()->activeInHierarchy());
+}
+
+// The shelf opens over the car tab from any tab: a locked item previewed on the tab left comes
+// off, the title reads "CARS" and the unlock buttons answer for the car on show. (Opened from the
+// steering-wheel tab it kept the title and the locked wheel on the pad, with no button to buy it
+// once it closed.)
+TEST_F(RewardShelfTest, TheShelfOpensOverTheCarTabFromAnyTab) {
+    const SelectionUI::Tab tabs[] = {SelectionUI::ColorsTab, SelectionUI::WheelsTab, SelectionUI::SpoilersTab,
+                                     SelectionUI::SteersTab};
+    for (const SelectionUI::Tab tab : tabs) {
+        SCOPED_TRACE(tab);
+        Keys::CarClaimed(8).Set(1);
+        Keys::CarOwned(8).Set(1);
+        BootToLevel();
+        Tap("CarSelectionButton");
+        world->RunFrames(30);
+        Tap(content::GarageTabName(tab));
+        world->RunFrames(5);
+        SelectionUI* hub = SelectionUI::ins;
+        ASSERT_TRUE(hub && hub->unlockBtn_video && hub->titleTxt);
+        Image* pad = GamePlay::instance->steeringImg;
+        const SpriteHandle padInUse = pad->sprite;
+        Tap(tab == SelectionUI::SteersTab ? "SteerTile2" : content::CustomisationTileName(tab, 2));
+        ASSERT_TRUE(hub->unlockBtn_video->gameObject()->activeInHierarchy()) << "a locked item on show";
+        Tap("btn_RewardShelf");
+        world->RunFrames(5);
+        EXPECT_TRUE(Shown("RewardTile8"));
+        EXPECT_EQ(hub->currentTab, SelectionUI::CarsTab);
+        EXPECT_EQ(hub->titleTxt->text, "CARS");
+        EXPECT_EQ(pad->sprite, padInUse) << "the previewed steering wheel stays on the pad";
+        EXPECT_FALSE(hub->unlockBtn_video->gameObject()->activeInHierarchy()) << "the car in use is owned";
+        Tap("btn_CloseRewardShelf");
+        EXPECT_EQ(hub->currentTab, SelectionUI::CarsTab);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(RewardShelfTest, SixCarsAPlaceAndTheNineteenthStaysInTheHoldingArea) {
