@@ -283,7 +283,10 @@ void GamePlay::Deactive(bool confetti, bool n) {
     SetActive(gear, n);
     SetActive(health, n);
     if (Button* button = steeringBtn) button->interactable = n;
-    if (Image* picture = steeringImg) picture->SetEnabled(n);
+    // The steering picture is the control's image and the images drawn on it (a rim, its halo,
+    // spokes): all of them go, or a lone part of the wheel stays on screen.
+    if (Image* picture = steeringImg)
+        for (Image* part : picture->GetComponentsInChildren<Image>(true)) part->SetEnabled(n);
 }
 
 void GamePlay::ActivateUI() {

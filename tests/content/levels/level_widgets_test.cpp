@@ -1,12 +1,15 @@
 // The level's own widgets in the real level scene: the hand on the pad until the first touch,
 // the level banner at the first touch (also after RESTART), the progress bar filling on the way
-// to the finish, and the steering pad turning in place.
+// to the finish, and the steering pad turning in place and going whole at the level's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "content/garage/garage_builder.h"
 #include "content/levels/level_hud.h"
+#include "game/driving/car_controller.h"
+#include "game/flow/game_play.h"
 #include "platform/input.h"
 #include "tests/content/content_fixture.h"
 
@@ -104,6 +107,44 @@ TEST_F(LevelWidgetsTest, AfterRestartTheBannerWaitsForTheLevelsFirstTouch) {
     EXPECT_EQ(TextOf("LevelBanner/Title"), "LEVEL 1");
     EXPECT_TRUE(Shown("LevelProgress"));
     UiAutomation::Release();
+}
+
+// At the level's end the steering picture goes whole: no image of the pad is drawn after a win
+// at the finish or a loss by the last life, and the garage's round trip (its in-level controls
+// off, then on) brings all of it back. (The pad's own image went and its halo stayed on screen as
+// a lone white ring over the win and fail cards.)
+TEST_F(LevelWidgetsTest, TheSteeringPictureGoesWholeAtTheLevelsEnd) {
+    auto drawn = [] {
+        int n = 0;
+        GameObject* pad = UiAutomation::Find(content::kSteeringControlName);
+        for (Image* image : pad->GetComponentsInChildren<Image>(true))
+            if (image->enabled() && image->gameObject()->activeInHierarchy()) ++n;
+        return n;
+    };
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win at the finish" : "the last life lost");
+        BootToLevel();
+        world->RunFrames(5);
+        const int before = drawn();
+        ASSERT_GE(before, 2) << "the pad and its halo";
+        Tap("CarSelectionButton");
+        world->RunFrames(30);
+        Tap(content::kGarageBackButtonName);
+        world->RunFrames(40);
+        EXPECT_EQ(drawn(), before) << "the garage's round trip left the steering picture changed";
+        ASSERT_TRUE(UiAutomation::Press(UiAutomation::Find(content::kSteeringControlName)).ok());
+        world->RunFrames(3);
+        UiAutomation::Release();
+        if (win) {
+            CarController::instance->PreLevelUp();
+        } else {
+            for (int hit = 0; hit < 3; ++hit) GamePlay::instance->Hit();
+        }
+        world->RunFrames(5);
+        EXPECT_EQ(drawn(), 0) << "a part of the steering picture stays on screen";
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
