@@ -683,16 +683,15 @@ void BulletPhysicsWorld::Impl::SyncBeforeStep() {
             bodyQueued[static_cast<size_t>(slot)] = 0;
             BodySlot& b = bodies[static_cast<size_t>(slot)];
             if (!b.rb || !b.body || !b.inWorld) continue;
-            const BodyFields& f = fields[static_cast<size_t>(slot)];
+            BodyFields& f = fields[static_cast<size_t>(slot)];
             if (f.NeedsRebuild()) {
                 b.needsRebuild = true;  // made again below, and back on the list
                 bodiesDirty = true;
                 continue;
             }
             if (f.kinematic) {
-                BodyFields& kf = fields[static_cast<size_t>(slot)];
-                PushKinematic(b, kf);
-                pushedKinematic.push_back({slot, b.rb, b.body.get(), &kf, b.commands});
+                PushKinematic(b, f);
+                pushedKinematic.push_back({slot, b.rb, b.body.get(), &f, b.commands});
             } else {
                 PushDynamic(slot);
                 pushedDynamic.push_back(slot);

@@ -121,8 +121,9 @@ inline const unsigned char* ShapeLine(const Collider& c) {
 }
 // The collider's shape fields of its kind lie within ShapeLine(c)'s bytes.
 bool ShapeLineHolds(const Collider& c, int kind);
-// A copy of a collider's shape bytes taken when its fields were `fields`: the same bytes now are
-// the same fields (bit for bit), without reading them one by one.
+// A copy of a collider's shape bytes: while usable (taken when they held the fields the shape
+// was built from), the same bytes now are the same fields, bit for bit, without reading them one
+// by one.
 struct ShapeLineCopy {
     unsigned char bytes[kShapeLineBytes];
     bool usable = false;  // the copy's bytes hold the fields and were taken with them
